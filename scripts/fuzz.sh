@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
-"$here/scripts/setup.sh" clang libclang-rt-dev >/dev/null
+"$here/scripts/install-deps.sh" clang libclang-rt-dev
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
