@@ -1,0 +1,230 @@
+#include "platform/PropertyList.h"
+
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace platform {
+
+namespace {
+
+constexpr char kSeparator = ' ';
+constexpr std::size_t kMaxShownNameBytes = 64;
+
+// A name as it may appear in a message: printable ASCII kept, every other byte
+// escaped, and a runaway name cut short, since a malformed list can hold anything.
+std::string printableName(QByteArrayView name) {
+    std::string out;
+    const qsizetype shown = std::min<qsizetype>(name.size(), kMaxShownNameBytes);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') {
+            out += static_cast<char>(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    if (shown < name.size())
+        out += "...";
+    return out;
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    throw PropertyListException("property list: " + message);
+}
+
+const char* typeName(PropertyType type) {
+    switch (type) {
+    case PropertyType::Int32:
+        return "Int32";
+    case PropertyType::Boolean:
+        return "Boolean";
+    case PropertyType::Color:
+        return "Color";
+    case PropertyType::String:
+        return "String";
+    }
+    return "?";
+}
+
+std::uint32_t readBigEndian32(QByteArrayView list, qsizetype at) {
+    std::uint32_t value = 0;
+    for (qsizetype i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(list[at + i]);
+    return value;
+}
+
+void appendBigEndian32(QByteArray& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+// Reads the list front to back, keeping the position and the item being read
+// so that every failure can say where it happened.
+class Reader {
+public:
+    Reader(QByteArrayView list, const PropertyTypeLookup& typeOf) : list_(list), typeOf_(typeOf) {}
+
+    std::vector<PropertyItem> readAll() {
+        std::vector<PropertyItem> items;
+        while (pos_ < list_.size())
+            items.push_back(readItem());
+        return items;
+    }
+
+private:
+    PropertyItem readItem() {
+        const qsizetype itemStart = pos_;
+        qsizetype space = itemStart;
+        while (space < list_.size() && list_[space] != kSeparator)
+            ++space;
+        if (space == list_.size())
+            fail("property name at offset " + std::to_string(itemStart) +
+                 " has no space after it (\"" + printableName(list_.sliced(itemStart)) + "\")");
+        const QByteArrayView name = list_.sliced(itemStart, space - itemStart);
+        if (name.isEmpty())
+            fail("empty property name at offset " + std::to_string(itemStart));
+
+        const std::optional<PropertyType> type = typeOf_ ? typeOf_(name) : std::nullopt;
+        if (!type)
+            fail("unknown property \"" + printableName(name) + "\" at offset " +
+                 std::to_string(itemStart));
+
+        name_ = name;
+        type_ = *type;
+        pos_ = space + 1;
+        PropertyItem item{name.toByteArray(), readValue()};
+        return item;
+    }
+
+    PropertyValue readValue() {
+        switch (type_) {
+        case PropertyType::Int32:
+            return static_cast<std::int32_t>(readBigEndian32(list_, take(4)));
+        case PropertyType::Boolean: {
+            const qsizetype at = take(1);
+            const auto byte = static_cast<unsigned char>(list_[at]);
+            if (byte > 1)
+                fail("Boolean \"" + printableName(name_) + "\" at offset " + std::to_string(at) +
+                     " is byte " + std::to_string(byte) + ", not 0 or 1");
+            return byte == 1;
+        }
+        case PropertyType::Color: {
+            const qsizetype at = take(3);
+            return QColor(static_cast<unsigned char>(list_[at]),
+                          static_cast<unsigned char>(list_[at + 1]),
+                          static_cast<unsigned char>(list_[at + 2]));
+        }
+        case PropertyType::String: {
+            const qsizetype lengthAt = take(4);
+            const std::uint32_t length = readBigEndian32(list_, lengthAt);
+            const qsizetype remaining = list_.size() - pos_;
+            // Compared as unsigned 64-bit numbers: no length can overflow this.
+            if (static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(remaining))
+                fail("String \"" + printableName(name_) + "\" at offset " +
+                     std::to_string(lengthAt) + " has length " + std::to_string(length) +
+                     ", but only " + std::to_string(remaining) + " bytes remain");
+            const qsizetype at = take(static_cast<qsizetype>(length));
+            return QString::fromUtf8(list_.sliced(at, static_cast<qsizetype>(length)));
+        }
+        }
+        fail("property \"" + printableName(name_) + "\" has a type that cannot be read");
+    }
+
+    // Claims the next count bytes of the value and returns where they start.
+    qsizetype take(qsizetype count) {
+        const qsizetype remaining = list_.size() - pos_;
+        if (count > remaining)
+            fail(std::string(typeName(type_)) + " value of \"" + printableName(name_) +
+                 "\" at offset " + std::to_string(pos_) + " needs " + std::to_string(count) +
+                 " bytes, but only " + std::to_string(remaining) + " remain");
+        const qsizetype at = pos_;
+        pos_ += count;
+        return at;
+    }
+
+    QByteArrayView list_;
+    const PropertyTypeLookup& typeOf_;
+    qsizetype pos_ = 0;
+    QByteArrayView name_;
+    PropertyType type_ = PropertyType::Int32;
+};
+
+QByteArrayView viewOf(std::string_view text) {
+    return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A name must be readable back: not empty and holding no space, which would
+// end it early and shift every later item.
+void appendName(QByteArray& bytes, std::string_view name) {
+    if (name.empty())
+        fail("cannot write an empty property name");
+    if (name.find(kSeparator) != std::string_view::npos)
+        fail("cannot write the property name \"" +
+             printableName(viewOf(name)) +
+             "\": it holds a space");
+    bytes.append(name.data(), static_cast<qsizetype>(name.size()));
+    bytes.append(kSeparator);
+}
+
+} // namespace
+
+PropertyListWriter& PropertyListWriter::int32(std::string_view name, std::int32_t value) {
+    appendName(bytes_, name);
+    appendBigEndian32(bytes_, static_cast<std::uint32_t>(value));
+    return *this;
+}
+
+PropertyListWriter& PropertyListWriter::boolean(std::string_view name, bool value) {
+    appendName(bytes_, name);
+    bytes_.append(value ? '\x01' : '\x00');
+    return *this;
+}
+
+PropertyListWriter& PropertyListWriter::color(std::string_view name, const QColor& value) {
+    const QColor rgb = value.toRgb();
+    appendName(bytes_, name);
+    bytes_.append(static_cast<char>(rgb.red()));
+    bytes_.append(static_cast<char>(rgb.green()));
+    bytes_.append(static_cast<char>(rgb.blue()));
+    return *this;
+}
+
+PropertyListWriter& PropertyListWriter::string(std::string_view name, const QString& value) {
+    const QByteArray utf8 = value.toUtf8();
+    if (static_cast<std::uint64_t>(utf8.size()) > std::numeric_limits<std::uint32_t>::max())
+        fail("String \"" + printableName(viewOf(name)) + "\" is too long for a 4-byte length");
+    appendName(bytes_, name);
+    appendBigEndian32(bytes_, static_cast<std::uint32_t>(utf8.size()));
+    bytes_.append(utf8);
+    return *this;
+}
+
+PropertyListWriter& PropertyListWriter::add(std::string_view name, const PropertyValue& value) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>)
+                int32(name, v);
+            else if constexpr (std::is_same_v<T, bool>)
+                boolean(name, v);
+            else if constexpr (std::is_same_v<T, QColor>)
+                color(name, v);
+            else
+                string(name, v);
+        },
+        value);
+    return *this;
+}
+
+std::vector<PropertyItem> readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf) {
+    return Reader(list, typeOf).readAll();
+}
+
+} // namespace platform
