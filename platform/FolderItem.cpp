@@ -1,0 +1,125 @@
+#include "platform/FolderItem.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+#include <array>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+enum class Format { Jpeg, Png };
+
+struct FormatBySuffix {
+    const char* suffix; // lower case, without the dot
+    Format format;
+    const char* readerFormat; // the name QImageReader knows it by
+};
+
+constexpr std::array<FormatBySuffix, 3> kFormats{{
+    {"jpg", Format::Jpeg, "jpeg"},
+    {"jpeg", Format::Jpeg, "jpeg"},
+    {"png", Format::Png, "png"},
+}};
+
+const FormatBySuffix* formatFor(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const auto& f : kFormats) {
+        if (suffix == QLatin1String(f.suffix))
+            return &f;
+    }
+    return nullptr;
+}
+
+// libjpeg decodes a cut-off file without complaint, filling the missing rows
+// with grey; a complete file ends with the EOI marker, possibly followed by
+// zero padding that some writers add.
+bool endsWithJpegEoi(const QByteArray& data) {
+    qsizetype end = data.size();
+    while (end > 0 && data[end - 1] == '\0')
+        --end;
+    return end >= 4 && static_cast<unsigned char>(data[0]) == 0xFF &&
+           static_cast<unsigned char>(data[1]) == 0xD8 &&
+           static_cast<unsigned char>(data[end - 2]) == 0xFF &&
+           static_cast<unsigned char>(data[end - 1]) == 0xD9;
+}
+
+bool sizeWithinLimits(const QSize& size) {
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    if (size.width() > FolderItem::kMaxSide || size.height() > FolderItem::kMaxSide)
+        return false;
+    const std::int64_t bytes = std::int64_t{size.width()} * size.height() * 4;
+    return bytes <= FolderItem::kMaxPixelBytes;
+}
+
+// Reads the whole file, or nothing when it is not a regular readable file or
+// is larger than the limit. Never reads more than the limit plus one byte.
+bool readBounded(const QString& path, QByteArray& out) {
+    const QFileInfo info(path);
+    // Only regular files: a folder has no content, and opening a FIFO or a
+    // device could block or never end.
+    if (!info.isFile() || info.size() > FolderItem::kMaxFileBytes)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return false;
+    out = file.read(FolderItem::kMaxFileBytes + 1);
+    // The file may have grown since it was measured.
+    return !out.isEmpty() && out.size() <= FolderItem::kMaxFileBytes &&
+           file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+FolderItem::FolderItem(QString path) : path_(QDir::cleanPath(std::move(path))) {}
+
+FolderItem FolderItem::Child(const QString& name) const {
+    return FolderItem(path_ + QLatin1Char('/') + name);
+}
+
+bool FolderItem::Exists() const {
+    return !path_.isEmpty() && QFileInfo::exists(path_);
+}
+
+bool FolderItem::IsFolder() const {
+    return !path_.isEmpty() && QFileInfo(path_).isDir();
+}
+
+PictureRef FolderItem::OpenAsPicture() const {
+    const FormatBySuffix* format = formatFor(path_);
+    if (format == nullptr)
+        return nullptr;
+
+    QByteArray data;
+    if (!readBounded(path_, data))
+        return nullptr;
+    if (format->format == Format::Jpeg && !endsWithJpegEoi(data))
+        return nullptr;
+
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format->readerFormat);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    reader.setAllocationLimit(static_cast<int>(kMaxPixelBytes / (1024 * 1024)));
+
+    // The header's claim is checked before any pixel memory is allocated.
+    const QSize claimed = reader.size();
+    if (!sizeWithinLimits(claimed))
+        return nullptr;
+
+    QImage image;
+    if (!reader.read(&image) || image.isNull() || image.size() != claimed)
+        return nullptr;
+    return std::make_shared<Picture>(std::move(image));
+}
+
+} // namespace platform
