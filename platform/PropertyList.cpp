@@ -166,8 +166,7 @@ void appendName(QByteArray& bytes, std::string_view name) {
     if (name.empty())
         fail("cannot write an empty property name");
     if (name.find(kSeparator) != std::string_view::npos)
-        fail("cannot write the property name \"" +
-             printableName(viewOf(name)) +
+        fail("cannot write the property name \"" + printableName(viewOf(name)) +
              "\": it holds a space");
     bytes.append(name.data(), static_cast<qsizetype>(name.size()));
     bytes.append(kSeparator);

@@ -1,7 +1,7 @@
 // The property-list writer and reader: byte layout of each type, round trips,
 // and malformed lists that must fail cleanly without reading past the end.
-#include "platform/Exceptions.h"
 #include "platform/PropertyList.h"
+#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ namespace {
 // own table would be.
 std::optional<PropertyType> testTypeOf(QByteArrayView name) {
     static const std::map<QByteArray, PropertyType> table = {
-        {"name", PropertyType::String},      {"index", PropertyType::Int32},
-        {"left", PropertyType::Int32},       {"text", PropertyType::String},
-        {"visible", PropertyType::Boolean},  {"textcolor", PropertyType::Color},
+        {"name", PropertyType::String},       {"index", PropertyType::Int32},
+        {"left", PropertyType::Int32},        {"text", PropertyType::String},
+        {"visible", PropertyType::Boolean},   {"textcolor", PropertyType::Color},
         {"multiline", PropertyType::Boolean}, {"macprocid", PropertyType::Int32},
         {"helptag", PropertyType::String},
     };
@@ -38,7 +38,9 @@ std::optional<PropertyType> testTypeOf(QByteArrayView name) {
     return found->second;
 }
 
-QByteArray hex(const char* spaced) { return QByteArray::fromHex(QByteArray(spaced)); }
+QByteArray hex(const char* spaced) {
+    return QByteArray::fromHex(QByteArray(spaced));
+}
 
 // Reads from a buffer of exactly the list's size, so that a sanitizer build
 // flags any read past the last byte.
@@ -110,11 +112,10 @@ TEST(PropertyListReader, ReadsIndexBytes80000000AsSignedMinimum) {
 }
 
 TEST(PropertyListReader, EmptyStringAndInt32ZeroShareBytesAndNextItemStartsFourBytesOn) {
-    const QByteArray asString = PropertyListWriter()
-                                    .string("HelpTag", QString())
-                                    .boolean("Visible", true)
-                                    .bytes();
-    const QByteArray asInt = PropertyListWriter().int32("Index", 0).boolean("Visible", true).bytes();
+    const QByteArray asString =
+        PropertyListWriter().string("HelpTag", QString()).boolean("Visible", true).bytes();
+    const QByteArray asInt =
+        PropertyListWriter().int32("Index", 0).boolean("Visible", true).bytes();
     EXPECT_EQ(asString.sliced(8), asInt.sliced(6)); // same value bytes, same next item
 
     const auto s = readExact(asString);
@@ -146,7 +147,8 @@ TEST(PropertyListReader, ReadsAnEmptyListAsNoItems) {
 }
 
 TEST(PropertyListReader, ListEndingWithInt32ZeroNeedsNoTerminator) {
-    const QByteArray list = PropertyListWriter().boolean("Visible", true).int32("MacProcID", 0).bytes();
+    const QByteArray list =
+        PropertyListWriter().boolean("Visible", true).int32("MacProcID", 0).bytes();
     ASSERT_EQ(list.right(4), hex("00000000"));
     const auto items = readExact(list);
     ASSERT_EQ(items.size(), 2u);
@@ -156,14 +158,16 @@ TEST(PropertyListReader, ListEndingWithInt32ZeroNeedsNoTerminator) {
 // ---- malformed lists --------------------------------------------------------
 
 TEST(PropertyListReader, RejectsAnUnknownNameNamingItAndItsOffset) {
-    const QByteArray list = PropertyListWriter().boolean("Visible", true).bytes() + "Bogus " + hex("01");
+    const QByteArray list =
+        PropertyListWriter().boolean("Visible", true).bytes() + "Bogus " + hex("01");
     const std::string message = failureOf(list);
     EXPECT_NE(message.find("Bogus"), std::string::npos) << message;
     EXPECT_NE(message.find("offset 9"), std::string::npos) << message;
 }
 
 TEST(PropertyListReader, RejectsANameWithNoSpaceAfterIt) {
-    const std::string message = failureOf(PropertyListWriter().int32("Left", 3).bytes() + "Visible");
+    const std::string message =
+        failureOf(PropertyListWriter().int32("Left", 3).bytes() + "Visible");
     EXPECT_NE(message.find("no space"), std::string::npos) << message;
     EXPECT_NE(message.find("offset 9"), std::string::npos) << message;
 }
@@ -245,11 +249,8 @@ TEST(PropertyListWriter, RefusesNamesThatCouldNotBeReadBack) {
 }
 
 TEST(PropertyListWriter, WritesItemsBackToBackInCallOrder) {
-    const QByteArray list = PropertyListWriter()
-                                .string("Name", "A")
-                                .int32("Left", 1)
-                                .boolean("Visible", false)
-                                .bytes();
+    const QByteArray list =
+        PropertyListWriter().string("Name", "A").int32("Left", 1).boolean("Visible", false).bytes();
     EXPECT_EQ(list, QByteArray("Name ") + hex("00000001") + "A" + "Left " + hex("00000001") +
                         "Visible " + hex("00"));
 }

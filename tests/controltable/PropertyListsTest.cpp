@@ -1,0 +1,531 @@
+// The 101 property lists, read back with the property types that the window
+// and the control classes are known to have: sizes, item order per class,
+// the values every control of a class shares, and the per-control values.
+#include "window/PropertyLists.h"
+#include "platform/ControlClass.h"
+#include "platform/Exceptions.h"
+#include "platform/PropertyList.h"
+#include "window/ControlTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QString>
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using platform::ControlClass;
+using platform::PropertyItem;
+using platform::PropertyType;
+using platform::PropertyValue;
+using window::ControlRow;
+using window::controlTable;
+
+namespace {
+
+constexpr ControlClass kAll[] = {ControlClass::ImageWell, ControlClass::TextField,
+                                 ControlClass::Label,     ControlClass::PushButton,
+                                 ControlClass::TabPanel,  ControlClass::TextArea,
+                                 ControlClass::Separator};
+
+struct KnownProperty {
+    const char* name; // spelled as the control classes spell it
+    PropertyType type;
+    std::set<ControlClass> carriedBy;
+};
+
+// The control classes' property table. Four names are spelled here as the
+// classes spell them, with other capitals than the lists use, so reading a
+// list only works when names match without regard to case.
+const std::vector<KnownProperty>& controlProperties() {
+    using enum ControlClass;
+    using enum PropertyType;
+    const std::set<ControlClass> all(std::begin(kAll), std::end(kAll));
+    const std::set<ControlClass> texty = {Label, PushButton, TabPanel, TextArea, TextField};
+    const std::set<ControlClass> edits = {TextArea, TextField};
+    const std::set<ControlClass> shown = {Label, TextArea, TextField};
+    static const std::vector<KnownProperty> table = {
+        {"Name", String, all},
+        {"Index", Int32, all},
+        {"Left", Int32, all},
+        {"Top", Int32, all},
+        {"Width", Int32, all},
+        {"Height", Int32, all},
+        {"LockLeft", Boolean, all},
+        {"LockTop", Boolean, all},
+        {"LockRight", Boolean, all},
+        {"LockBottom", Boolean, all},
+        {"TabPanelIndex", Int32, all},
+        {"InitialParent", String, all},
+        {"TabIndex", Int32, all},
+        {"TabStop", Boolean, {ImageWell, TextField, PushButton, TabPanel, TextArea, Separator}},
+        {"Visible", Boolean, all},
+        {"Enabled", Boolean, all},
+        {"AutoDeactivate", Boolean, all},
+        {"TextFont", String, texty},
+        {"Bold", Boolean, texty},
+        {"Italic", Boolean, texty},
+        {"Underline", Boolean, texty},
+        {"TextColor", Color, shown},
+        {"BackColor", Color, edits},
+        {"Border", Boolean, edits},
+        {"UseFocusRing", Boolean, edits},
+        {"TextAlign", Int32, {Label}},
+        {"Alignment", Int32, edits},
+        {"MultiLine", Boolean, {Label, TextArea}},
+        {"Transparent", Boolean, {Label}},
+        {"ScrollBarHorizontal", Boolean, {TextArea}},
+        {"ScrollBarVertical", Boolean, {TextArea}},
+        {"Styled", Boolean, {TextArea}},
+        {"HideSelection", Boolean, {TextArea}},
+        {"ButtonStyle", Int32, {PushButton}},
+        {"SmallTabs", Boolean, {TabPanel}},
+        {"Text", String, shown},
+        {"Caption", String, {PushButton}},
+        {"CueText", String, {TextField}},
+        {"HelpTag", String, all},
+        {"TabDefinition", String, {TabPanel}},
+        {"Format", String, edits},
+        {"Mask", String, edits},
+        {"Password", Boolean, {TextField}},
+        {"ReadOnly", Boolean, edits},
+        {"LimitText", Int32, edits},
+        {"AcceptTabs", Boolean, edits},
+        {"AutomaticallyCheckSpelling", Boolean, edits},
+        {"Selectable", Boolean, {Label}},
+        {"Default", Boolean, {PushButton}},
+        {"Cancel", Boolean, {PushButton}},
+        {"Value", Int32, {TabPanel}},
+        {"DataSource", String, shown},
+        {"DataField", String, shown},
+    };
+    return table;
+}
+
+const std::map<QByteArray, PropertyType>& windowProperties() {
+    using enum PropertyType;
+    static const std::map<QByteArray, PropertyType> table = {
+        {"placement", Int32},        {"width", Int32},
+        {"height", Int32},           {"minwidth", Int32},
+        {"minheight", Int32},        {"maxwidth", Int32},
+        {"maxheight", Int32},        {"frame", Int32},
+        {"composite", Boolean},      {"hasbackcolor", Boolean},
+        {"backcolor", Color},        {"title", String},
+        {"visible", Boolean},        {"fullscreen", Boolean},
+        {"menubarvisible", Boolean}, {"closebutton", Boolean},
+        {"resizeable", Boolean},     {"liveresize", Boolean},
+        {"maximizebutton", Boolean}, {"minimizebutton", Boolean},
+        {"macprocid", Int32},
+    };
+    return table;
+}
+
+platform::PropertyTypeLookup lookupFor(ControlClass controlClass) {
+    return [controlClass](QByteArrayView name) -> std::optional<PropertyType> {
+        const QByteArray wanted = name.toByteArray().toLower();
+        for (const KnownProperty& p : controlProperties())
+            if (QByteArray(p.name).toLower() == wanted && p.carriedBy.count(controlClass))
+                return p.type;
+        return std::nullopt;
+    };
+}
+
+std::optional<PropertyType> windowTypeOf(QByteArrayView name) {
+    const auto found = windowProperties().find(name.toByteArray().toLower());
+    if (found == windowProperties().end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::vector<PropertyItem> readControl(const ControlRow& row) {
+    const QByteArray& list = window::controlPropertyList(row);
+    std::vector<char> exact(list.begin(), list.end()); // no slack after the last byte
+    return platform::readPropertyList(QByteArrayView(exact.data(), qsizetype(exact.size())),
+                                      lookupFor(row.controlClass));
+}
+
+std::vector<std::string> namesOf(const std::vector<PropertyItem>& items) {
+    std::vector<std::string> names;
+    for (const PropertyItem& item : items)
+        names.push_back(item.name.toStdString());
+    return names;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text + ' ') {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            out.push_back(word);
+            word.clear();
+        }
+    }
+    return out;
+}
+
+QString text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+QByteArray hex(const char* spaced) {
+    return QByteArray::fromHex(QByteArray(spaced));
+}
+
+const ControlRow& row(std::string_view name) {
+    return *window::findControl(name);
+}
+
+const char* const kCommonOrder = "Name Index Left Top Width Height LockLeft LockTop LockRight "
+                                 "LockBottom TabPanelIndex TabIndex";
+
+// The class's own items after the common twelve, in list order.
+std::string classOrder(ControlClass controlClass) {
+    switch (controlClass) {
+    case ControlClass::ImageWell:
+    case ControlClass::Separator:
+        return "TabStop InitialParent Visible HelpTag AutoDeactivate Enabled";
+    case ControlClass::TextField:
+        return "TabStop Border Password UseFocusRing TextColor BackColor Enabled Format Visible "
+               "HelpTag AutoDeactivate TextFont Bold Italic Underline CueText Text Mask ReadOnly "
+               "LimitText AcceptTabs Alignment AutomaticallyCheckSpelling DataSource DataField";
+    case ControlClass::TextArea:
+        return "TabStop Border Multiline ScrollbarHorizontal ScrollbarVertical Styled "
+               "UseFocusRing TextColor BackColor Enabled Format Visible HelpTag AutoDeactivate "
+               "HideSelection TextFont Bold Italic Underline Text Mask ReadOnly LimitText "
+               "AcceptTabs Alignment AutomaticallyCheckSpelling DataSource DataField "
+               "InitialParent";
+    case ControlClass::Label:
+        return "Text TextAlign TextColor Multiline Enabled Visible Selectable Transparent HelpTag "
+               "AutoDeactivate TextFont Bold Italic Underline DataSource DataField InitialParent";
+    case ControlClass::PushButton:
+        return "TabStop Caption Default Cancel Enabled Visible HelpTag AutoDeactivate ButtonStyle "
+               "TextFont Bold Italic Underline InitialParent";
+    case ControlClass::TabPanel:
+        return "TabStop TabDefinition SmallTabs Value Visible HelpTag AutoDeactivate Enabled "
+               "TextFont Bold Italic Underline InitialParent";
+    }
+    return {};
+}
+
+bool isWindowTextField(const ControlRow& r) {
+    return r.controlClass == ControlClass::TextField && r.page == 0;
+}
+
+// The value that every control of the class carries, where there is one.
+std::optional<PropertyValue> commonValue(const std::string& name, ControlClass controlClass) {
+    const QColor black(0, 0, 0), white(255, 255, 255);
+    static const std::map<std::string, PropertyValue> values = {
+        {"Index", std::numeric_limits<std::int32_t>::min()},
+        {"LockLeft", true},
+        {"LockTop", true},
+        {"LockRight", false},
+        {"LockBottom", false},
+        {"TabStop", true},
+        {"Visible", true},
+        {"Enabled", true},
+        {"TextFont", QString("System")},
+        {"Bold", false},
+        {"Italic", false},
+        {"Underline", false},
+        {"TextColor", black},
+        {"BackColor", white},
+        {"Border", true},
+        {"UseFocusRing", true},
+        {"Alignment", std::int32_t{0}},
+        {"Transparent", false},
+        {"ScrollbarHorizontal", false},
+        {"ScrollbarVertical", true},
+        {"Styled", true},
+        {"HideSelection", true},
+        {"ButtonStyle", std::int32_t{0}},
+        {"SmallTabs", false},
+        {"Format", QString()},
+        {"Mask", QString()},
+        {"Password", false},
+        {"ReadOnly", false},
+        {"LimitText", std::int32_t{0}},
+        {"AcceptTabs", false},
+        {"Selectable", false},
+        {"Default", false},
+        {"Cancel", false},
+        {"Value", std::int32_t{0}},
+        {"DataSource", QString()},
+        {"DataField", QString()},
+    };
+    if (name == "Multiline" || name == "AutomaticallyCheckSpelling")
+        return PropertyValue(controlClass == ControlClass::TextArea);
+    const auto found = values.find(name);
+    if (found == values.end())
+        return std::nullopt;
+    return found->second;
+}
+
+// The value the control's own row gives, for the items that differ between controls.
+std::optional<PropertyValue> rowValue(const std::string& name, const ControlRow& r) {
+    if (name == "Name")
+        return text(r.name);
+    if (name == "Left")
+        return std::int32_t(r.left);
+    if (name == "Top")
+        return std::int32_t(r.top);
+    if (name == "Width")
+        return std::int32_t(r.width);
+    if (name == "Height")
+        return std::int32_t(r.height);
+    if (name == "TabPanelIndex")
+        return std::int32_t(r.page);
+    if (name == "TabIndex")
+        return std::int32_t(r.tabIndex);
+    if (name == "Text" || name == "Caption")
+        return text(r.text);
+    if (name == "CueText")
+        return text(r.cueText);
+    if (name == "HelpTag")
+        return text(r.helpTag);
+    if (name == "TextAlign")
+        return std::int32_t(r.textAlign);
+    if (name == "AutoDeactivate")
+        return r.autoDeactivate;
+    if (name == "InitialParent")
+        return r.page == 0 ? QString() : QString("TabPanel1");
+    if (name == "TabDefinition")
+        return QString::fromUtf8("一人で\r1\r2\r3\r4\r5\r6\r7\r8\r9\r10");
+    return std::nullopt;
+}
+
+std::map<std::string, PropertyValue> valuesOf(const std::vector<PropertyItem>& items) {
+    std::map<std::string, PropertyValue> values;
+    for (const PropertyItem& item : items)
+        values[item.name.toStdString()] = item.value;
+    return values;
+}
+
+} // namespace
+
+TEST(PropertyLists, HoldsTheWindowsListFirstThenOnePerControlInCreationOrder) {
+    const auto lists = window::propertyLists();
+    ASSERT_EQ(lists.size(), 101u);
+    EXPECT_EQ(&lists[0], &window::windowPropertyList());
+    for (const ControlRow& r : controlTable()) {
+        EXPECT_EQ(&lists[std::size_t(r.number)], &window::controlPropertyList(r));
+        EXPECT_EQ(std::get<QString>(readControl(r).front().value), text(r.name));
+    }
+}
+
+TEST(PropertyLists, AreBuiltOnceAndHandedOutAsTheSameConstants) {
+    const QByteArray* first = &window::controlPropertyList(row("bosshp"));
+    EXPECT_EQ(first, &window::controlPropertyList(row("bosshp")));
+    EXPECT_EQ(window::propertyLists().data(), window::propertyLists().data());
+}
+
+TEST(PropertyLists, WindowListIs285BytesOfItsTwentyOneItems) {
+    const QByteArray& list = window::windowPropertyList();
+    EXPECT_EQ(list.size(), 285);
+    const auto items = platform::readPropertyList(list, windowTypeOf);
+    EXPECT_EQ(namesOf(items),
+              words("Placement Width Height MinWidth MinHeight MaxWidth MaxHeight Frame Composite "
+                    "HasBackColor BackColor Title Visible FullScreen MenuBarVisible CloseButton "
+                    "Resizeable LiveResize MaximizeButton MinimizeButton MacProcID"));
+    const std::vector<PropertyValue> expected = {std::int32_t{2},
+                                                 std::int32_t{751},
+                                                 std::int32_t{441},
+                                                 std::int32_t{64},
+                                                 std::int32_t{64},
+                                                 std::int32_t{32000},
+                                                 std::int32_t{32000},
+                                                 std::int32_t{0},
+                                                 false,
+                                                 true,
+                                                 QColor(255, 255, 255),
+                                                 QString::fromUtf8("メインページ"),
+                                                 true,
+                                                 false,
+                                                 true,
+                                                 true,
+                                                 true,
+                                                 true,
+                                                 false,
+                                                 true,
+                                                 std::int32_t{0}};
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].value, expected[i]) << items[i].name.toStdString();
+    EXPECT_EQ(list.right(14), QByteArray("MacProcID ") + hex("00000000")); // no terminator
+}
+
+TEST(PropertyLists, ImageWell5MatchesTheWorkedExampleByteForByte) {
+    const QByteArray& list = window::controlPropertyList(row("ImageWell5"));
+    EXPECT_EQ(list.size(), 222);
+    const QByteArray head = hex("4E 61 6D 65 20 00 00 00 0A 49 6D 61 67 65 57 65 6C 6C 35"
+                                "49 6E 64 65 78 20 80 00 00 00"
+                                "4C 65 66 74 20 00 00 00 C7"
+                                "54 6F 70 20 00 00 00 C0");
+    const QByteArray tail = hex("48 65 6C 70 54 61 67 20 00 00 00 00"
+                                "41 75 74 6F 44 65 61 63 74 69 76 61 74 65 20 01"
+                                "45 6E 61 62 6C 65 64 20 01");
+    EXPECT_EQ(list.left(head.size()).toHex(' '), head.toHex(' '));
+    EXPECT_EQ(list.right(tail.size()).toHex(' '), tail.toHex(' '));
+}
+
+TEST(PropertyLists, EveryControlListIsBetween213And694BytesAndParsesToItsLastByte) {
+    qsizetype shortest = std::numeric_limits<qsizetype>::max(), longest = 0;
+    for (const ControlRow& r : controlTable()) {
+        const qsizetype size = window::controlPropertyList(r).size();
+        shortest = std::min(shortest, size);
+        longest = std::max(longest, size);
+        EXPECT_NO_THROW(readControl(r)) << r.name;
+    }
+    EXPECT_EQ(shortest, 213);
+    EXPECT_EQ(longest, 694);
+}
+
+TEST(PropertyLists, ItemsFollowTheirClassOrder) {
+    for (const ControlRow& r : controlTable()) {
+        std::vector<std::string> expected = words(kCommonOrder);
+        for (const std::string& name : words(classOrder(r.controlClass)))
+            expected.push_back(name);
+        if (r.controlClass == ControlClass::TextField && r.page != 0)
+            expected.push_back("InitialParent");
+        EXPECT_EQ(namesOf(readControl(r)), expected) << r.name;
+    }
+}
+
+TEST(PropertyLists, ItemCountsPerClass) {
+    const std::map<ControlClass, std::size_t> counts = {
+        {ControlClass::ImageWell, 18}, {ControlClass::Separator, 18},  {ControlClass::TextArea, 41},
+        {ControlClass::Label, 29},     {ControlClass::PushButton, 26}, {ControlClass::TabPanel, 25},
+    };
+    for (const ControlRow& r : controlTable()) {
+        const std::size_t expected = r.controlClass == ControlClass::TextField
+                                         ? (r.page == 0 ? 37u : 38u)
+                                         : counts.at(r.controlClass);
+        EXPECT_EQ(readControl(r).size(), expected) << r.name;
+    }
+}
+
+TEST(PropertyLists, EveryItemHoldsItsClassValueOrTheControlsOwn) {
+    for (const ControlRow& r : controlTable()) {
+        for (const PropertyItem& item : readControl(r)) {
+            const std::string name = item.name.toStdString();
+            const auto expected =
+                rowValue(name, r) ? rowValue(name, r) : commonValue(name, r.controlClass);
+            ASSERT_TRUE(expected.has_value()) << r.name << " carries " << name;
+            EXPECT_EQ(item.value, *expected) << r.name << "." << name;
+        }
+    }
+}
+
+TEST(PropertyLists, WindowTextFieldsCarryNoInitialParentAndPageFieldsEndWithIt) {
+    int windowFields = 0, pageFields = 0;
+    for (const ControlRow& r : controlTable()) {
+        if (r.controlClass != ControlClass::TextField)
+            continue;
+        const auto items = readControl(r);
+        if (isWindowTextField(r)) {
+            ++windowFields;
+            EXPECT_EQ(items.back().name, "DataField") << r.name;
+            EXPECT_EQ(valuesOf(items).count("InitialParent"), 0u) << r.name;
+        } else {
+            ++pageFields;
+            EXPECT_EQ(items.back().name, "InitialParent") << r.name;
+            EXPECT_EQ(std::get<QString>(items.back().value), "TabPanel1") << r.name;
+        }
+    }
+    EXPECT_EQ(windowFields, 4);
+    EXPECT_EQ(pageFields, 20);
+}
+
+TEST(PropertyLists, PageAndParentAlwaysAgree) {
+    int onPanel = 0, emptyParent = 0;
+    for (const ControlRow& r : controlTable()) {
+        const auto items = readControl(r);
+        const auto values = valuesOf(items);
+        const std::int32_t page = std::get<std::int32_t>(values.at("TabPanelIndex"));
+        EXPECT_GE(page, 0);
+        EXPECT_LE(page, 11);
+        const auto parent = values.find("InitialParent");
+        if (parent == values.end()) {
+            EXPECT_TRUE(isWindowTextField(r)) << r.name;
+            continue;
+        }
+        const QString parentName = std::get<QString>(parent->second);
+        EXPECT_EQ(page != 0, parentName == "TabPanel1") << r.name;
+        EXPECT_EQ(page == 0, parentName.isEmpty()) << r.name;
+        (parentName.isEmpty() ? emptyParent : onPanel)++;
+
+        const auto position = [&](const char* name) {
+            return std::find_if(items.begin(), items.end(),
+                                [&](const PropertyItem& i) { return i.name == name; });
+        };
+        EXPECT_LT(position("TabPanelIndex"), position("InitialParent")) << r.name;
+    }
+    EXPECT_EQ(onPanel, 85);
+    EXPECT_EQ(emptyParent, 11);
+}
+
+TEST(PropertyLists, OnlyTextField11HasAutoDeactivateOff) {
+    std::vector<std::string> off;
+    for (const ControlRow& r : controlTable())
+        if (!std::get<bool>(valuesOf(readControl(r)).at("AutoDeactivate")))
+            off.push_back(std::string(r.name));
+    EXPECT_EQ(off, std::vector<std::string>{"TextField11"});
+}
+
+TEST(PropertyLists, ThirteenLabelsCarryTextAlignOne) {
+    std::set<std::string> alignedOne;
+    int labels = 0;
+    for (const ControlRow& r : controlTable()) {
+        if (r.controlClass != ControlClass::Label)
+            continue;
+        ++labels;
+        if (std::get<std::int32_t>(valuesOf(readControl(r)).at("TextAlign")) == 1)
+            alignedOne.insert(std::string(r.name));
+    }
+    EXPECT_EQ(labels, 27);
+    EXPECT_EQ(alignedOne, (std::set<std::string>{"Label1", "Label3", "Label4", "Label5", "Label6",
+                                                 "Label7", "Label8", "Label9", "Label11", "Label12",
+                                                 "Label13", "Label14", "Label15"}));
+}
+
+TEST(PropertyLists, StringLengthsCountBytesNotCharacters) {
+    const QByteArray& list = window::controlPropertyList(row("Label1"));
+    const QByteArray item = QByteArray("Text ") + hex("0000000C") + QByteArray("体力値：");
+    EXPECT_TRUE(list.contains(item));
+}
+
+TEST(PropertyLists, ProfileTextsCarryCarriageReturnsAsSingleBytes) {
+    const auto values = valuesOf(readControl(row("TextArea2")));
+    EXPECT_EQ(std::get<QString>(values.at("Text")),
+              QString::fromUtf8("真っ赤な竜且つ此の世界の魔王。\r"));
+    const QString five = std::get<QString>(valuesOf(readControl(row("TextArea5"))).at("Text"));
+    EXPECT_FALSE(five.contains('\r'));
+    for (const ControlRow& r : controlTable()) {
+        for (const PropertyItem& item : readControl(r)) {
+            if (const QString* s = std::get_if<QString>(&item.value)) {
+                EXPECT_FALSE(s->contains('\n')) << r.name << "." << item.name.toStdString();
+            }
+        }
+    }
+}
+
+TEST(PropertyLists, TabDefinitionYieldsElevenPages) {
+    const auto values = valuesOf(readControl(row("TabPanel1")));
+    const QStringList pages = std::get<QString>(values.at("TabDefinition")).split('\r');
+    ASSERT_EQ(pages.size(), 11);
+    EXPECT_EQ(pages.front(), QString::fromUtf8("一人で"));
+    EXPECT_EQ(pages.back(), "10");
+    EXPECT_EQ(std::get<QString>(values.at("HelpTag")), QString::fromUtf8("タブを選んで行動します"));
+}
+
+TEST(PropertyLists, NamesAreSpelledAsTheListsSpellThem) {
+    const auto area = namesOf(readControl(row("TextArea1")));
+    for (const char* name : {"Multiline", "ScrollbarHorizontal", "ScrollbarVertical"})
+        EXPECT_NE(std::find(area.begin(), area.end(), name), area.end()) << name;
+    EXPECT_TRUE(window::windowPropertyList().contains("MacProcID "));
+}
