@@ -24,6 +24,8 @@ struct Path {
     bool quits;
 };
 
+void PrintTo(const Path& path, std::ostream* os) { *os << path.name; }
+
 class JointFightPath : public ::testing::TestWithParam<Path> {};
 
 TEST_P(JointFightPath, ShowsItsMessagesWritesItsFieldsAndQuitsOnlyOnAFall) {
