@@ -24,7 +24,9 @@ struct Path {
     bool quits;
 };
 
-void PrintTo(const Path& path, std::ostream* os) { *os << path.name; }
+void PrintTo(const Path& path, std::ostream* os) {
+    *os << path.name;
+}
 
 class JointFightPath : public ::testing::TestWithParam<Path> {};
 
