@@ -1,0 +1,75 @@
+#include "app/Startup.h"
+
+#include "app/Brindlemoor.h"
+#include "app/MenuBar1.h"
+#include "platform/Exceptions.h"
+#include "platform/Runtime.h"
+#include "window/mein.h"
+
+#include <memory>
+
+namespace app {
+
+int main(int argc, char** argv) {
+    // The game takes no command line; only the program's name goes on.
+    platform::RuntimeInit(argc > 0 ? 1 : 0, argv);
+    initialize();
+    Main();
+    finalize();
+    return platform::RuntimeExit();
+}
+
+// Class set-up: each class record is built once, on first use.
+void initialize() {
+    (void)Brindlemoor::classRecord();
+    (void)window::mein::classRecord();
+    (void)MenuBar1::classRecord();
+}
+
+void Main() {
+    platform::RuntimeSetExceptionHelper(CallFunctionWithExceptionHandling);
+    if (platform::RunFrameworkInitialization(Startup))
+        platform::RuntimeRun();
+}
+
+void Startup() {
+    platform::RuntimeInitExternalClasses();
+    platform::InitPluginEntrypoints();
+    InitFileTypes();
+    NewAppInstance();
+    ApplicationAddMenuHandlers();
+    MakeDefaultView();
+}
+
+void InitFileTypes() {}
+
+void NewAppInstance() {
+    auto application = std::make_shared<Brindlemoor>();
+    application->Constructor();
+    // The first request builds the bar, before any window exists.
+    application->SetMenuBar(MenuBar1::implicitInstance());
+    platform::RuntimeRegisterAppObject(std::move(application));
+}
+
+void ApplicationAddMenuHandlers() {}
+
+void MakeDefaultView() {
+    // The runtime keeps the window open; nothing here holds it.
+    (void)window::mein::implicitInstance();
+}
+
+void finalize() {
+    // Last of the clean-up: the module's reference to the shared menu bar.
+    MenuBar1::implicitInstanceExit();
+}
+
+std::exception_ptr CallFunctionWithExceptionHandling(void (*function)(void*), void* argument) {
+    try {
+        function(argument);
+    } catch (const platform::RuntimeException&) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+} // namespace app
