@@ -1,0 +1,22 @@
+#pragma once
+// The standard text-editing commands of the Edit menu, chosen by the item's
+// name, acting on a QLineEdit, QTextEdit or QPlainTextEdit.
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+enum class EditCommand { None, Undo, Cut, Copy, Paste, Clear, SelectAll };
+
+// EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll; None for
+// any other name.
+EditCommand editCommandFor(const QString& itemName);
+
+// Whether the command would do something on that widget now.
+bool canPerform(EditCommand command, const QWidget* widget);
+
+// Does the command on the widget; returns false when it could not act.
+bool perform(EditCommand command, QWidget* widget);
+
+} // namespace platform

@@ -1,0 +1,8 @@
+#include "platform/MenuBar.h"
+
+namespace platform {
+
+MenuBar::MenuBar() = default;
+MenuBar::~MenuBar() = default;
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// An object whose properties a property list can set: the window and every
+// control. SetProperties reads a whole list against the target's table and
+// only then applies the items, in list order.
+#include "platform/PropertyList.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <cstdint>
+
+namespace platform {
+
+class PropertyTable;
+
+class PropertyTarget {
+public:
+    virtual ~PropertyTarget();
+
+    // The properties of the object's class, inherited ones included.
+    virtual const PropertyTable& propertyTable() const = 0;
+
+    // Keeps the value of a property that changes nothing on screen.
+    void store(const char* name, const PropertyValue& value);
+
+protected:
+    // The kept value of a property, or the fallback when none was set.
+    std::int32_t storedInt(const char* name, std::int32_t fallback) const;
+    bool storedBool(const char* name, bool fallback) const;
+    QString storedString(const char* name) const;
+
+private:
+    QHash<QByteArray, PropertyValue> stored_;
+};
+
+// Gives the target every property of the list. The whole list is read first:
+// a malformed list throws PropertyListException and sets nothing. Then the
+// items are applied one by one in list order.
+void SetProperties(PropertyTarget& target, QByteArrayView list);
+
+} // namespace platform

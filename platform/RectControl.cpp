@@ -1,0 +1,295 @@
+#include "platform/RectControl.h"
+
+#include "platform/Exceptions.h"
+#include "platform/PropertyTable.h"
+#include "platform/TabPanel.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+RectControl::RectControl(QWidget* self) : self_(self), basePolicy_(self->focusPolicy()) {}
+
+RectControl::~RectControl() {
+    if (panel_)
+        panel_->removePageControl(this);
+}
+
+void RectControl::Constructor() {}
+
+Window* RectControl::OwnerWindow() const {
+    for (QWidget* w = self_->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* window = qobject_cast<Window*>(w))
+            return window;
+    }
+    return nullptr;
+}
+
+RectControl* RectControl::fromWidget(QWidget* widget) {
+    return dynamic_cast<RectControl*>(widget);
+}
+
+const PropertyTable& RectControl::commonProperties() {
+    static const PropertyTable table{
+        settable<&RectControl::SetName>("Name"),
+        storedProperty("Index", PropertyType::Int32),
+        settable<&RectControl::SetLeft>("Left"),
+        settable<&RectControl::SetTop>("Top"),
+        settable<&RectControl::SetWidth>("Width"),
+        settable<&RectControl::SetHeight>("Height"),
+        storedProperty("LockLeft", PropertyType::Boolean),
+        storedProperty("LockTop", PropertyType::Boolean),
+        storedProperty("LockRight", PropertyType::Boolean),
+        storedProperty("LockBottom", PropertyType::Boolean),
+        settable<&RectControl::SetTabPanelIndex>("TabPanelIndex"),
+        settable<&RectControl::SetInitialParent>("InitialParent"),
+        settable<&RectControl::SetTabIndex>("TabIndex"),
+        settable<&RectControl::SetVisible>("Visible"),
+        settable<&RectControl::SetEnabled>("Enabled"),
+        storedProperty("AutoDeactivate", PropertyType::Boolean),
+        settable<&RectControl::SetHelpTag>("HelpTag"),
+    };
+    return table;
+}
+
+const PropertyTable& RectControl::textStyleProperties() {
+    static const PropertyTable table{{
+                                         settable<&RectControl::SetTextFont>("TextFont"),
+                                         settable<&RectControl::SetBold>("Bold"),
+                                         settable<&RectControl::SetItalic>("Italic"),
+                                         settable<&RectControl::SetUnderline>("Underline"),
+                                     },
+                                     &commonProperties()};
+    return table;
+}
+
+const PropertyTable& RectControl::propertyTable() const {
+    return commonProperties();
+}
+
+QString RectControl::Name() const {
+    return self_->objectName();
+}
+
+void RectControl::SetName(const QString& name) {
+    const QString old = self_->objectName();
+    self_->setObjectName(name);
+    if (Window* window = OwnerWindow())
+        window->controlRenamed(this, old);
+}
+
+void RectControl::SetLeft(std::int32_t left) {
+    left_ = left;
+    applyGeometry();
+}
+
+void RectControl::SetTop(std::int32_t top) {
+    top_ = top;
+    applyGeometry();
+}
+
+void RectControl::SetWidth(std::int32_t width) {
+    width_ = width;
+    applyGeometry();
+}
+
+void RectControl::SetHeight(std::int32_t height) {
+    height_ = height;
+    applyGeometry();
+}
+
+void RectControl::applyGeometry() {
+    self_->setGeometry(left_, top_, std::max(0, width_), std::max(0, height_));
+}
+
+void RectControl::SetTabPanelIndex(std::int32_t page) {
+    tabPanelIndex_ = page;
+    updateShown();
+    tabOrderChanged();
+}
+
+void RectControl::SetInitialParent(const QString& name) {
+    TabPanel* panel = nullptr;
+    if (!name.isEmpty()) {
+        Window* window = OwnerWindow();
+        RectControl* parent = window ? window->ControlByName(name) : nullptr;
+        if (!parent)
+            throw NilObjectException("no control named \"" + name.toStdString() + "\" to hold \"" +
+                                     Name().toStdString() + "\"");
+        // Only a tab panel has pages; inside any other control this one
+        // simply stays on the window.
+        panel = dynamic_cast<TabPanel*>(parent);
+        if (panel == this)
+            panel = nullptr;
+    }
+    initialParent_ = name;
+    if (panel != panel_) {
+        if (panel_)
+            panel_->removePageControl(this);
+        panel_ = panel;
+        if (panel_)
+            panel_->addPageControl(this);
+    }
+    updateShown();
+    tabOrderChanged();
+}
+
+TabPanel* RectControl::PagePanel() const {
+    return tabPanelIndex_ >= 1 ? panel_.data() : nullptr;
+}
+
+void RectControl::SetTabIndex(std::int32_t index) {
+    tabIndex_ = index;
+    tabOrderChanged();
+}
+
+void RectControl::SetTabStop(bool tabStop) {
+    tabStop_ = tabStop;
+    // A widget that never takes the focus (a picture, a line) stays out of
+    // the Tab chain whatever its TabStop says.
+    if (basePolicy_ == Qt::NoFocus)
+        return;
+    const int policy = tabStop ? (basePolicy_ | Qt::TabFocus) : (basePolicy_ & ~Qt::TabFocus);
+    self_->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
+}
+
+void RectControl::SetVisible(bool visible) {
+    visible_ = visible;
+    updateShown();
+}
+
+void RectControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    updateShown();
+}
+
+bool RectControl::isShown() const {
+    if (!visible_)
+        return false;
+    if (TabPanel* panel = PagePanel())
+        return panel->showsPage(tabPanelIndex_);
+    return true;
+}
+
+bool RectControl::isEnabledHere() const {
+    if (!enabled_)
+        return false;
+    if (TabPanel* panel = PagePanel())
+        return panel->isEnabledHere();
+    return true;
+}
+
+void RectControl::updateShown() {
+    self_->setVisible(isShown());
+    self_->setEnabled(isEnabledHere());
+    shownChanged();
+}
+
+QString RectControl::HelpTag() const {
+    return self_->toolTip();
+}
+
+void RectControl::SetHelpTag(const QString& text) {
+    self_->setToolTip(text);
+}
+
+void RectControl::SetTextFont(const QString& family) {
+    textFont_ = family;
+    applyTextStyle();
+}
+
+void RectControl::SetTextSize(double size) {
+    textSize_ = size;
+    applyTextStyle();
+}
+
+void RectControl::SetTextUnit(std::int32_t unit) {
+    textUnit_ = unit;
+    applyTextStyle();
+}
+
+void RectControl::SetBold(bool bold) {
+    bold_ = bold;
+    applyTextStyle();
+}
+
+void RectControl::SetItalic(bool italic) {
+    italic_ = italic;
+    applyTextStyle();
+}
+
+void RectControl::SetUnderline(bool underline) {
+    underline_ = underline;
+    applyTextStyle();
+}
+
+void RectControl::applyTextStyle() {
+    QFont font = QApplication::font(self_);
+    if (!textFont_.isEmpty() &&
+        textFont_.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
+        font.setFamilies({textFont_});
+    if (textSize_ > 0) {
+        switch (textUnit_) {
+        case 1:
+            font.setPixelSize(std::max(1, qRound(textSize_)));
+            break;
+        case 3:
+            font.setPointSizeF(textSize_ * 72.0);
+            break;
+        case 4:
+            font.setPointSizeF(textSize_ * 72.0 / 25.4);
+            break;
+        default:
+            font.setPointSizeF(textSize_);
+            break;
+        }
+    }
+    font.setBold(bold_);
+    font.setItalic(italic_);
+    font.setUnderline(underline_);
+    applyFont(font);
+}
+
+void RectControl::applyFont(const QFont& font) {
+    self_->setFont(font);
+}
+
+void RectControl::SetTextColor(const QColor& color) {
+    textColor_ = color;
+    QPalette palette = self_->palette();
+    palette.setColor(textRole(), color);
+    self_->setPalette(palette);
+}
+
+void RectControl::SetBackColor(const QColor& color) {
+    backColor_ = color;
+    QPalette palette = self_->palette();
+    palette.setColor(backRole(), color);
+    self_->setPalette(palette);
+    if (backRole() == QPalette::Window)
+        self_->setAutoFillBackground(true);
+}
+
+bool RectControl::acceptsEvent(EventId) const {
+    return false;
+}
+
+std::shared_ptr<Delegate> RectControl::eventHandler(EventId event) const {
+    const auto it = handlers_.find(event);
+    return it == handlers_.end() ? nullptr : it->second;
+}
+
+void RectControl::bindEventHandler(EventId event, std::shared_ptr<Delegate> delegate) {
+    handlers_[event] = std::move(delegate);
+}
+
+void RectControl::tabOrderChanged() {
+    if (Window* window = OwnerWindow())
+        window->tabOrderChanged();
+}
+
+} // namespace platform

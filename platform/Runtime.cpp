@@ -1,0 +1,290 @@
+#include "platform/Runtime.h"
+
+#include "platform/Application.h"
+#include "platform/Exceptions.h"
+#include "platform/TypeName.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct RuntimeState {
+    std::vector<std::string> arguments;
+    std::vector<char*> argv;
+    int argc = 0;
+    std::unique_ptr<QApplication> ownApplication;
+    ExceptionHelper helper;
+    bool externalClassesReady = false;
+    bool pluginEntrypointsReady = false;
+    std::shared_ptr<Application> application;
+    bool loopRunning = false;
+    int handlerDepth = 0;
+    std::optional<int> pendingQuit;
+    // An uncaught exception ends the run with 1, whatever is asked later.
+    bool failed = false;
+    bool reporting = false;
+    std::optional<int> lastExit;
+};
+
+RuntimeState& state() {
+    static RuntimeState runtime;
+    return runtime;
+}
+
+constexpr int kFailureExitCode = 1;
+
+std::string programName() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !exe.filename().empty())
+        return exe.filename().string();
+    return "application";
+}
+
+bool displayAvailable() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(variable))
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Ends the event loop once no handler is running any more.
+void applyPendingQuit() {
+    RuntimeState& s = state();
+    if (s.loopRunning && s.pendingQuit && s.handlerDepth == 0)
+        QCoreApplication::exit(s.failed ? kFailureExitCode : *s.pendingQuit);
+}
+
+void callStoredHandler(void* handler) {
+    (*static_cast<const std::function<void()>*>(handler))();
+}
+
+QString withLineFeeds(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+int finishRun(int code) {
+    RuntimeState& s = state();
+    s.pendingQuit.reset();
+    s.failed = false;
+    s.lastExit = code;
+    return code;
+}
+
+} // namespace
+
+void RuntimeInit(int argc, char** argv) {
+    RuntimeState& s = state();
+    s.arguments.clear();
+    for (int i = 0; argv && i < argc; ++i)
+        s.arguments.emplace_back(argv[i] ? argv[i] : "");
+    if (s.arguments.empty())
+        s.arguments.push_back(programName());
+    s.argv.clear();
+    for (std::string& argument : s.arguments)
+        s.argv.push_back(argument.data());
+    s.argv.push_back(nullptr);
+    s.argc = static_cast<int>(s.arguments.size());
+}
+
+void RuntimeSetExceptionHelper(ExceptionHelper helper) {
+    state().helper = std::move(helper);
+}
+
+bool RunFrameworkInitialization(const std::function<void()>& startup) {
+    RuntimeState& s = state();
+    if (!QCoreApplication::instance()) {
+        if (s.argv.empty())
+            RuntimeInit();
+        if (!displayAvailable()) {
+            std::fprintf(stderr,
+                         "%s: cannot open a window: no display (DISPLAY, WAYLAND_DISPLAY and "
+                         "QT_QPA_PLATFORM are all unset)\n",
+                         s.arguments.front().c_str());
+            std::fflush(stderr);
+            s.failed = true;
+            s.pendingQuit = kFailureExitCode;
+            return false;
+        }
+        s.ownApplication = std::make_unique<QApplication>(s.argc, s.argv.data());
+    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s: cannot open a window: the application has no widgets\n",
+                     s.arguments.empty() ? "application" : s.arguments.front().c_str());
+        s.failed = true;
+        s.pendingQuit = kFailureExitCode;
+        return false;
+    }
+    if (startup)
+        RuntimeCallHandler(startup);
+    return true;
+}
+
+void RuntimeInitExternalClasses() {
+    state().externalClassesReady = true;
+}
+
+void InitPluginEntrypoints() {
+    state().pluginEntrypointsReady = true;
+}
+
+bool RuntimeExternalClassesReady() {
+    return state().externalClassesReady;
+}
+
+bool RuntimePluginEntrypointsReady() {
+    return state().pluginEntrypointsReady;
+}
+
+void RuntimeRegisterAppObject(std::shared_ptr<Application> application) {
+    if (!application)
+        throw NilObjectException("cannot register a nil application object");
+    state().application = std::move(application);
+}
+
+std::shared_ptr<Application> RuntimeApplication() {
+    return state().application;
+}
+
+int RuntimeRun() {
+    RuntimeState& s = state();
+    if (s.failed)
+        return finishRun(kFailureExitCode);
+    if (s.pendingQuit)
+        return finishRun(*s.pendingQuit);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "cannot run: the framework is not initialised\n");
+        return finishRun(kFailureExitCode);
+    }
+    s.loopRunning = true;
+    int code = QCoreApplication::exec();
+    s.loopRunning = false;
+    if (s.failed)
+        code = kFailureExitCode;
+    else if (s.pendingQuit)
+        code = *s.pendingQuit;
+    return finishRun(code);
+}
+
+int RuntimeExit() {
+    RuntimeState& s = state();
+    int code = 0;
+    if (s.failed)
+        code = kFailureExitCode;
+    else if (s.pendingQuit)
+        code = *s.pendingQuit;
+    else if (s.lastExit)
+        code = *s.lastExit;
+    // Final clean-up: the windows left open, then the application object.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* widget : windows) {
+            if (auto* window = qobject_cast<Window*>(widget))
+                delete window;
+        }
+    }
+    s.application.reset();
+    s.ownApplication.reset();
+    s.pendingQuit.reset();
+    s.failed = false;
+    s.lastExit.reset();
+    return code;
+}
+
+void MsgBox(const QString& text) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw RuntimeException("a message box needs the framework to be initialised");
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                    withLineFeeds(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void Quit(int exitCode) {
+    RuntimeState& s = state();
+    s.pendingQuit = s.failed ? kFailureExitCode : exitCode;
+    applyPendingQuit();
+}
+
+void RuntimeCallHandler(const std::function<void()>& handler) {
+    RuntimeState& s = state();
+    ++s.handlerDepth;
+    try {
+        if (s.helper) {
+            void* argument = const_cast<void*>(static_cast<const void*>(&handler));
+            if (std::exception_ptr escaped = s.helper(&callStoredHandler, argument))
+                RuntimeReportUncaught(escaped);
+        } else {
+            handler();
+        }
+    } catch (...) {
+        RuntimeReportUncaught(std::current_exception());
+    }
+    --s.handlerDepth;
+    applyPendingQuit();
+}
+
+QString RuntimeDescribeException(std::exception_ptr exception) {
+    if (!exception)
+        return {};
+    try {
+        std::rethrow_exception(exception);
+    } catch (const RuntimeException& e) {
+        return QStringLiteral("%1: %2").arg(QString::fromUtf8(e.className()),
+                                            QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        return QStringLiteral("%1: %2").arg(typeName(typeid(e)), QString::fromUtf8(e.what()));
+    } catch (...) {
+        return QStringLiteral("UnknownException: an exception of unknown type");
+    }
+}
+
+void RuntimeReportUncaught(std::exception_ptr exception) {
+    RuntimeState& s = state();
+    s.failed = true;
+    s.pendingQuit = kFailureExitCode;
+    try {
+        const QString text = RuntimeDescribeException(exception);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        // One box is enough: the application is ending; later failures only
+        // reach stderr.
+        if (!s.reporting && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            s.reporting = true;
+            QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                            withLineFeeds(text), QMessageBox::Ok, QApplication::activeWindow());
+            box.setTextFormat(Qt::PlainText);
+            box.setInformativeText(QStringLiteral("The application has to end."));
+            box.setWindowModality(Qt::ApplicationModal);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+            box.exec();
+            s.reporting = false;
+        }
+    } catch (...) {
+        s.reporting = false;
+        std::fputs("an exception escaped while an uncaught exception was reported\n", stderr);
+    }
+    applyPendingQuit();
+}
+
+} // namespace platform

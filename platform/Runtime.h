@@ -1,0 +1,73 @@
+#pragma once
+// The runtime: start-up, the event loop, quitting, the modal message box and
+// the default handling of an exception that escapes a handler or start-up.
+//
+// A program runs:
+//   RuntimeInit(argc, argv);
+//   RuntimeSetExceptionHelper(helper);      // optional
+//   RunFrameworkInitialization(startup);    // creates the QApplication, calls startup
+//   RuntimeRun();                           // until Quit, the quit item or the last window closes
+//   return RuntimeExit();                   // the exit code
+//
+// Default handling of an uncaught exception: "<ClassName>: <what>" goes to
+// stderr and into a modal message box; once it is dismissed the event loop
+// ends and the exit code is 1, whatever is asked later.
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Application;
+
+// Keeps the command line for the QApplication (both may be omitted).
+void RuntimeInit(int argc = 0, char** argv = nullptr);
+
+// Calls function(argument); returns nullptr when it returns normally, or the
+// escaped RuntimeException. Any other exception passes on.
+using ExceptionHelper = std::function<std::exception_ptr(void (*function)(void*), void* argument)>;
+// Every handler is called through the helper once one is installed.
+void RuntimeSetExceptionHelper(ExceptionHelper helper);
+
+// Creates the QApplication unless one exists, then calls startup once with
+// the default exception handling. Without a display (none of QT_QPA_PLATFORM,
+// DISPLAY, WAYLAND_DISPLAY set) it prints one line on stderr, calls nothing,
+// and returns false; RuntimeRun then returns 1 at once.
+bool RunFrameworkInitialization(const std::function<void()>& startup);
+
+// Preparation steps of start-up; they only record that they ran.
+void RuntimeInitExternalClasses();
+void InitPluginEntrypoints();
+bool RuntimeExternalClassesReady();
+bool RuntimePluginEntrypointsReady();
+
+void RuntimeRegisterAppObject(std::shared_ptr<Application> application);
+std::shared_ptr<Application> RuntimeApplication();
+
+// Runs the event loop until the application quits and returns the exit code.
+// A quit asked before the call (or a failed start-up) returns at once.
+int RuntimeRun();
+
+// Closes every window left, releases the application object and returns the
+// exit code of the last run (or of a quit or failure still pending).
+int RuntimeExit();
+
+// An application-modal message box with the text and one OK button; returns
+// once it is dismissed.
+void MsgBox(const QString& text);
+
+// Asks the application to end with the code once the running handler has
+// returned; the call returns at once.
+void Quit(int exitCode = 0);
+
+// Calls a handler with the runtime's exception handling: nothing escapes it.
+void RuntimeCallHandler(const std::function<void()>& handler);
+
+// The default handling of an exception nobody caught (see above).
+void RuntimeReportUncaught(std::exception_ptr exception);
+
+// "<ClassName>: <what>" of an exception, as the default handling reports it.
+QString RuntimeDescribeException(std::exception_ptr exception);
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/RuntimeCheckCast.h"
+
+#include "platform/TypeName.h"
+
+namespace platform::detail {
+
+void throwBadCast(const std::type_info& from, const std::type_info& to) {
+    throw RuntimeException(QStringLiteral("an object of class %1 is not a %2")
+                               .arg(typeName(from), typeName(to))
+                               .toStdString());
+}
+
+} // namespace platform::detail

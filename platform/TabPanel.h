@@ -1,0 +1,52 @@
+#pragma once
+// A tab panel. Its pages hold no widgets of their own: a control is put on
+// page k by TabPanelIndex k and InitialParent (see RectControl). Page
+// controls stay children of the window's content, placed in window
+// coordinates; the panel shows each only while its page is current and keeps
+// them stacked above itself.
+#include "platform/RectControl.h"
+
+#include <QList>
+#include <QPointer>
+#include <QTabWidget>
+
+namespace platform {
+
+class TabPanel : public QTabWidget, public RectControl {
+    Q_OBJECT
+public:
+    explicit TabPanel(QWidget* parent = nullptr);
+
+    const PropertyTable& propertyTable() const override;
+
+    // The page captions, one per line, "\r" between lines and none after the
+    // last.
+    QString TabDefinition() const { return tabDefinition_; }
+    void SetTabDefinition(const QString& definition);
+    // The current page, counted from 0.
+    std::int32_t Value() const;
+    void SetValue(std::int32_t page);
+    bool SmallTabs() const { return storedBool("SmallTabs", false); }
+
+    // Whether page k (counted from 1) is showing: the panel is shown and k is
+    // its current page.
+    bool showsPage(std::int32_t page) const;
+    // The controls on the pages, in the order they joined.
+    QList<RectControl*> pageControls() const;
+
+    void addPageControl(RectControl* control);
+    void removePageControl(RectControl* control);
+
+protected:
+    void shownChanged() override;
+    void applyFont(const QFont& font) override;
+
+private:
+    void updatePageControls();
+
+    QString tabDefinition_;
+    std::int32_t value_ = 0;
+    QList<QPointer<QWidget>> pageControls_;
+};
+
+} // namespace platform

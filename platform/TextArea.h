@@ -1,0 +1,58 @@
+#pragma once
+// A text area of several lines. Its texts use "\r" for a line break: a text
+// set with "\r" shows that many lines, and Text() gives the breaks back as "\r".
+#include "platform/RectControl.h"
+
+#include <QTextEdit>
+
+namespace platform {
+
+class TextArea : public QTextEdit, public RectControl {
+    Q_OBJECT
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+
+    const PropertyTable& propertyTable() const override;
+
+    QString Text() const;
+    // Setting the text the area already holds changes nothing.
+    void SetText(const QString& text);
+    bool Border() const { return frameShape() != QFrame::NoFrame; }
+    void SetBorder(bool border);
+    // Lines wrap at the area's width when true.
+    bool MultiLine() const { return lineWrapMode() != QTextEdit::NoWrap; }
+    void SetMultiLine(bool multiLine);
+    bool ScrollBarHorizontal() const {
+        return horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    }
+    void SetScrollBarHorizontal(bool shown);
+    bool ScrollBarVertical() const { return verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff; }
+    void SetScrollBarVertical(bool shown);
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+    // 0 left, 1 centre, 2 right.
+    std::int32_t Alignment() const { return alignment_; }
+    void SetAlignment(std::int32_t alignment);
+    // When false the Tab key moves the focus instead of typing a tab.
+    bool AcceptTabs() const { return !tabChangesFocus(); }
+    void SetAcceptTabs(bool accept) { setTabChangesFocus(!accept); }
+
+    bool Styled() const { return storedBool("Styled", true); }
+    bool UseFocusRing() const { return storedBool("UseFocusRing", true); }
+    bool HideSelection() const { return storedBool("HideSelection", true); }
+    QString Format() const { return storedString("Format"); }
+    QString Mask() const { return storedString("Mask"); }
+    std::int32_t LimitText() const { return storedInt("LimitText", 0); }
+    bool AutomaticallyCheckSpelling() const {
+        return storedBool("AutomaticallyCheckSpelling", true);
+    }
+
+protected:
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+    QPalette::ColorRole backRole() const override { return QPalette::Base; }
+
+private:
+    std::int32_t alignment_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// A one-line text field. A key pressed in it raises KeyDown (EventId::KeyDown)
+// before the field handles the key; a handler that returns true consumes it.
+#include "platform/RectControl.h"
+
+#include <QLineEdit>
+
+namespace platform {
+
+class TextField : public QLineEdit, public RectControl {
+    Q_OBJECT
+public:
+    explicit TextField(QWidget* parent = nullptr);
+
+    const PropertyTable& propertyTable() const override;
+    bool acceptsEvent(EventId event) const override;
+
+    QString Text() const { return text(); }
+    // Setting the text the field already holds changes nothing: caret,
+    // selection and undo history stay.
+    void SetText(const QString& text);
+    QString CueText() const { return placeholderText(); }
+    void SetCueText(const QString& text) { setPlaceholderText(text); }
+    bool Border() const { return hasFrame(); }
+    void SetBorder(bool border) { setFrame(border); }
+    bool Password() const { return echoMode() == QLineEdit::Password; }
+    void SetPassword(bool password);
+    bool ReadOnly() const { return isReadOnly(); }
+    void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+    // 0 means no limit.
+    std::int32_t LimitText() const { return limitText_; }
+    void SetLimitText(std::int32_t limit);
+    // 0 left, 1 centre, 2 right.
+    std::int32_t Alignment() const { return alignment_; }
+    void SetAlignment(std::int32_t alignment);
+
+    bool UseFocusRing() const { return storedBool("UseFocusRing", true); }
+    QString Format() const { return storedString("Format"); }
+    QString Mask() const { return storedString("Mask"); }
+    bool AcceptTabs() const { return storedBool("AcceptTabs", false); }
+    bool AutomaticallyCheckSpelling() const {
+        return storedBool("AutomaticallyCheckSpelling", false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QPalette::ColorRole textRole() const override { return QPalette::Text; }
+    QPalette::ColorRole backRole() const override { return QPalette::Base; }
+
+private:
+    std::int32_t limitText_ = 0;
+    std::int32_t alignment_ = 0;
+};
+
+} // namespace platform
