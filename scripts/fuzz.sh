@@ -11,10 +11,14 @@ seconds=${1:-30}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [seconds per target]" >&2; exit 2; }
 "$here/scripts/install-deps.sh" clang libclang-rt-dev
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DBRINDLEMOOR_FUZZ=ON >/dev/null
+# A folder made with another compiler starts afresh: CMake would drop the
+# cache itself on the change, and the fuzzing option with it.
+cache=$build/CMakeCache.txt
+if [ -f "$cache" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$(command -v clang++)" "$cache"; then
+    rm -rf "$cache" "$build/CMakeFiles"
 fi
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DBRINDLEMOOR_FUZZ=ON >/dev/null
 
 targets=()
 for source in "$here"/tests/fuzz/fuzz_*.cpp; do
