@@ -1,0 +1,166 @@
+// One battle command's own work, with no player to wait for: PushButton6's
+// joint fight (two blows, the boss's counterattack with its draw, three
+// narrations), run by the rules and, as the plain-Qt twin, by a hand-written
+// function doing the same reads, arithmetic, writes and message texts with
+// direct Qt calls. Every iteration first puts the boss's and the hero's HP
+// back to their opening texts, on both sides, so every click takes the same
+// path ("nobody falls").
+//   InMemory:   the twenty texts in an array (BenchWindow).
+//   RealWindow: the text fields of a built window; ours goes through mein's
+//               accessors (lookup by name per access), the twin holds
+//               QLineEdit pointers found once.
+#include "BenchWindow.h"
+#include "PlainPictures.h"
+#include "PlainQtWindow.h"
+#include "QuietMein.h"
+#include "battle/Commands.h"
+#include "platform/Conversions.h"
+
+#include <QLineEdit>
+#include <array>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using battle::Field;
+
+// A fraction whose draw (10) leaves the hero standing at 20.
+constexpr double kFraction = 0.001;
+
+const QString kBossHp = QStringLiteral("10000");
+const QString kHeroHp = QStringLiteral("30");
+
+std::int32_t hp(const QString& text) {
+    return platform::RuntimeCvtReal64ToSInt32(text.toDouble());
+}
+
+// The joint fight of page "1", written out by hand over any field store.
+template <class Fields> void plainJointFight(Fields& fields, QString& shown, int& messages) {
+    auto show = [&](QString text) {
+        shown = std::move(text);
+        ++messages;
+    };
+    std::int32_t boss = hp(fields.text(Field::bosshp));
+    const std::int32_t companion = hp(fields.text(Field::garahadhp));
+    fields.setText(Field::bosshp, QString::number(platform::wrappingSub(boss, companion)));
+    boss = hp(fields.text(Field::bosshp));
+    show(fields.text(Field::TextField2) + QStringLiteral("のアイスレクイエム！") + fields.text(Field::TextField3) +
+         QString::number(companion) + QStringLiteral("ダメージ！"));
+    if (boss < 1) {
+        show(fields.text(Field::TextField3) + QStringLiteral("を倒した！"));
+        return;
+    }
+    std::int32_t hero = hp(fields.text(Field::isyutohp));
+    fields.setText(Field::bosshp, QString::number(platform::wrappingSub(boss, hero)));
+    boss = hp(fields.text(Field::bosshp));
+    show(fields.text(Field::TextField1) + QStringLiteral("の攻撃！") + fields.text(Field::TextField3) +
+         QString::number(hero) + QStringLiteral("ダメージ！"));
+    if (boss < 1) {
+        show(fields.text(Field::TextField3) + QStringLiteral("を倒した！"));
+        return;
+    }
+    const std::int32_t draw = platform::RuntimeCvtReal64ToSInt32(kFraction * 10000.0);
+    hero = platform::wrappingSub(hero, draw);
+    show(fields.text(Field::TextField3) + QStringLiteral("の攻撃！") + fields.text(Field::TextField1) +
+         QString::number(draw) + QStringLiteral("ダメージ！"));
+    fields.setText(Field::isyutohp, QString::number(hero));
+    if (hero < 1)
+        show(fields.text(Field::TextField1) + QStringLiteral("はやられてしまった・・・・。"));
+}
+
+// The opening texts of the fields the fight touches.
+template <class Fields> void openingTexts(Fields& fields) {
+    fields.setText(Field::TextField1, QStringLiteral("イシュト"));
+    fields.setText(Field::isyutohp, kHeroHp);
+    fields.setText(Field::TextField3, QStringLiteral("ギルディス"));
+    fields.setText(Field::bosshp, kBossHp);
+    fields.setText(Field::TextField2, QStringLiteral("ガラハド"));
+    fields.setText(Field::garahadhp, QStringLiteral("5000"));
+}
+
+struct ArrayFields {
+    std::array<QString, 20> texts;
+    QString text(Field field) const { return texts.at(static_cast<std::size_t>(field)); }
+    void setText(Field field, const QString& text) { texts.at(static_cast<std::size_t>(field)) = text; }
+};
+
+struct LineEditFields {
+    std::array<QLineEdit*, 20> edits{};
+    QString text(Field field) const { return edits.at(static_cast<std::size_t>(field))->text(); }
+    void setText(Field field, const QString& text) {
+        edits.at(static_cast<std::size_t>(field))->setText(text);
+    }
+};
+
+void inMemoryRules(benchmark::State& state) {
+    BenchWindow window(kFraction);
+    openingTexts(window);
+    for (auto _ : state) {
+        window.setText(Field::bosshp, kBossHp);
+        window.setText(Field::isyutohp, kHeroHp);
+        battle::PushButton6_Action(window);
+    }
+    if (window.quits() != 0 || window.messages() != 3 * static_cast<int>(state.iterations()))
+        state.SkipWithError("the fight took another path");
+}
+
+void inMemoryPlain(benchmark::State& state) {
+    ArrayFields fields;
+    openingTexts(fields);
+    QString shown;
+    int messages = 0;
+    for (auto _ : state) {
+        fields.setText(Field::bosshp, kBossHp);
+        fields.setText(Field::isyutohp, kHeroHp);
+        plainJointFight(fields, shown, messages);
+    }
+    benchmark::DoNotOptimize(shown);
+    if (messages != 3 * static_cast<int>(state.iterations()))
+        state.SkipWithError("the fight took another path");
+}
+
+void realWindowRules(benchmark::State& state) {
+    auto* window = new QuietMein(kFraction);
+    window->Constructor();
+    battle::GameWindow& game = *window;
+    for (auto _ : state) {
+        game.setText(Field::bosshp, kBossHp);
+        game.setText(Field::isyutohp, kHeroHp);
+        battle::PushButton6_Action(game);
+    }
+    if (window->quits() != 0 || window->messages() != 3 * static_cast<int>(state.iterations()))
+        state.SkipWithError("the fight took another path");
+    delete window;
+}
+
+void realWindowPlain(benchmark::State& state) {
+    PlainPictures pictures;
+    auto* window = new PlainQtWindow(pictures);
+    // Field order as in battle::Field.
+    static constexpr const char* kNames[20] = {
+        "TextField1", "isyutohp",   "TextField3", "bosshp",     "TextField2",
+        "garahadhp",  "TextField5", "garahadhp1", "TextField6", "garahadhp3",
+        "TextField7", "garahadhp4", "TextField8", "garahadhp5", "TextField9",
+        "garahadhp6", "TextField10", "TextField11", "TextField12", "TextField13"};
+    LineEditFields fields;
+    for (std::size_t i = 0; i < fields.edits.size(); ++i)
+        fields.edits[i] = window->findChild<QLineEdit*>(QString::fromLatin1(kNames[i]));
+    QString shown;
+    int messages = 0;
+    for (auto _ : state) {
+        fields.setText(Field::bosshp, kBossHp);
+        fields.setText(Field::isyutohp, kHeroHp);
+        plainJointFight(fields, shown, messages);
+    }
+    benchmark::DoNotOptimize(shown);
+    if (messages != 3 * static_cast<int>(state.iterations()))
+        state.SkipWithError("the fight took another path");
+    delete window;
+}
+
+BENCHMARK(inMemoryRules)->Name("PushButton6_Action/InMemory/rules");
+BENCHMARK(inMemoryPlain)->Name("PushButton6_Action/InMemory/plainQt");
+BENCHMARK(realWindowRules)->Name("PushButton6_Action/RealWindow/mein");
+BENCHMARK(realWindowPlain)->Name("PushButton6_Action/RealWindow/plainQt");
+
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// The twelve pictures for the plain-Qt baseline: read from the same
+// Resources folder as the game's, decoded once and kept, as the game's
+// picture items keep theirs.
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+#include <string_view>
+
+class PlainPictures {
+public:
+    // The picture of that item name ("isyuto"), decoded on first use; a null
+    // pixmap when the file cannot be read.
+    const QPixmap& pixmap(std::string_view name);
+    // Forget every decoded picture, so the next build decodes them again.
+    void reset() { cache_.clear(); }
+
+private:
+    QHash<QString, QPixmap> cache_;
+};

@@ -1,0 +1,6 @@
+#include "QuietMein.h"
+
+void QuietMein::msgBox(const QString& text) {
+    ++messages_;
+    lastMessage_ = text;
+}

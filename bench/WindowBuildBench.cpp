@@ -1,0 +1,87 @@
+// Building the whole window: mein (window list, 100 controls by the recipe,
+// 231 lookups, 23 bindings, 12 pictures, the shared menu bar shown) against
+// PlainQtWindow (the same widgets and menus by direct Qt calls). Each
+// iteration builds, shows and destroys one window; "painted" variants also
+// let the event loop lay out and paint it once. "cached" keeps the decoded
+// pictures between iterations, as the game does after its first build;
+// "decoding" forgets them before every build, so all twelve JPEGs are decoded
+// each time on both sides.
+#include "DeferredShowMein.h"
+#include "PlainPictures.h"
+#include "PlainQtWindow.h"
+#include "window/PictureItems.h"
+#include "window/mein.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+enum Pictures { Cached, Decoding };
+enum Events { BuildOnly, Painted };
+
+void finish(Events events) {
+    if (events == Painted)
+        QCoreApplication::processEvents();
+}
+
+void dropDeleted() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void buildMein(benchmark::State& state, Pictures pictures, Events events) {
+    for (auto _ : state) {
+        if (pictures == Decoding)
+            window::pictures::resetPictureItemsForTesting();
+        window::mein* window = window::mein::implicitInstance();
+        finish(events);
+        delete window;
+        dropDeleted();
+    }
+}
+
+// The same, with the controls created before the window is shown.
+void buildDeferred(benchmark::State& state, Pictures pictures, Events events) {
+    for (auto _ : state) {
+        if (pictures == Decoding)
+            window::pictures::resetPictureItemsForTesting();
+        auto* window = new DeferredShowMein;
+        window->Constructor();
+        finish(events);
+        delete window;
+        dropDeleted();
+    }
+}
+
+void buildPlain(benchmark::State& state, Pictures pictures, Events events) {
+    PlainPictures cache;
+    for (auto _ : state) {
+        if (pictures == Decoding)
+            cache.reset();
+        auto* window = new PlainQtWindow(cache);
+        finish(events);
+        delete window;
+        dropDeleted();
+    }
+}
+
+void registerPair(const char* variant, Pictures pictures, Events events) {
+    const std::string base = std::string("BuildWindow/") + variant;
+    benchmark::RegisterBenchmark((base + "/mein").c_str(), buildMein, pictures, events)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "/meinDeferredShow").c_str(), buildDeferred, pictures, events)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "/plainQt").c_str(), buildPlain, pictures, events)
+        ->Unit(benchmark::kMicrosecond);
+}
+
+const bool registered = [] {
+    registerPair("cached", Cached, BuildOnly);
+    registerPair("decoding", Decoding, BuildOnly);
+    registerPair("cached_painted", Cached, Painted);
+    registerPair("decoding_painted", Decoding, Painted);
+    return true;
+}();
+
+} // namespace

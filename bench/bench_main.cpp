@@ -1,0 +1,110 @@
+// Runs the benchmarks on Qt's offscreen platform and, after Google
+// Benchmark's own table, prints each figure of ours as a ratio against its
+// plain-Qt twin from the same run. Twins are named alike: ".../mein" or
+// ".../rules" beside ".../plainQt". With --benchmark_repetitions the ratio is
+// taken between medians.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sides we compare against plain Qt, and the target of each group (0:
+// no target, the figure is reported only).
+const char* const kOurSides[] = {"/mein", "/meinDeferredShow", "/rules", "/platform"};
+constexpr const char* kPlainSide = "/plainQt";
+
+// The offscreen platform says this on every window with size limits; it
+// would bury the table.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    qt_message_output(type, context, message);
+}
+
+double targetFor(const std::string& name) {
+    if (name.rfind("BuildWindow/", 0) == 0)
+        return 1.3;
+    return 0.0;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const double ns = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    medians_[name] = ns;
+            } else {
+                singles_[name] = ns;
+                order_.push_back(name);
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-58s %12s %12s %7s %7s\n", "ours / plain Qt (real time)", "ours", "plain Qt",
+                    "ratio", "target");
+        std::map<std::string, bool> done;
+        for (const std::string& name : order_) {
+            if (done[name])
+                continue;
+            done[name] = true;
+            for (const char* side : kOurSides) {
+                const auto at = name.rfind(side);
+                if (at == std::string::npos || at + std::string(side).size() != name.size())
+                    continue;
+                const std::string twin = name.substr(0, at) + kPlainSide;
+                const double ours = timeOf(name), plain = timeOf(twin);
+                if (ours <= 0 || plain <= 0)
+                    continue;
+                const double ratio = ours / plain;
+                const double target = targetFor(name);
+                char targetText[32] = "-";
+                if (target > 0)
+                    std::snprintf(targetText, sizeof targetText, "%s%.2f", ratio <= target ? "<=" : "MISS ",
+                                  target);
+                std::printf("%-58s %10.2fus %10.2fus %6.2fx %7s\n", name.c_str(), ours / 1e3,
+                            plain / 1e3, ratio, targetText);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    double timeOf(const std::string& name) const {
+        if (const auto it = medians_.find(name); it != medians_.end())
+            return it->second;
+        if (const auto it = singles_.find(name); it != singles_.end())
+            return it->second;
+        return 0;
+    }
+
+    std::map<std::string, double> medians_, singles_;
+    std::vector<std::string> order_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Headless unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
