@@ -1,0 +1,53 @@
+// ImageWell: shows its picture centred; nil clears it.
+#include "TestWindow.h"
+
+#include "platform/ImageWell.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using platformtest::controlList;
+
+namespace {
+
+PictureRef solidPicture(int width, int height, QColor color) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return std::make_shared<Picture>(image);
+}
+
+class ImageWellTest : public ::testing::Test {
+protected:
+    void SetUp() override { window = new platformtest::TestWindow; }
+    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
+
+    platformtest::TestWindow* window = nullptr;
+};
+
+TEST_F(ImageWellTest, PictureSetBeforeTheListStaysAndIsDrawnCentred) {
+    RectControl* control = window->New(ControlClass::ImageWell);
+    window->AddControl("Well", control);
+    const PictureRef picture = solidPicture(20, 10, Qt::red);
+    RuntimeCheckCast<ImageWell>(window->ControlByName("Well"))->SetImage(picture);
+    PropertyListWriter list = controlList("Well", 10, 10, 60, 40);
+    list.boolean("TabStop", true)
+        .string("InitialParent", "")
+        .boolean("Visible", true)
+        .string("HelpTag", "")
+        .boolean("AutoDeactivate", true)
+        .boolean("Enabled", true);
+    auto* well = RuntimeCheckCast<ImageWell>(window->ControlByName("Well"));
+    SetProperties(*well, list.bytes());
+
+    EXPECT_EQ(well->Image(), picture);
+    EXPECT_EQ(well->focusPolicy(), Qt::NoFocus);
+    const QImage shown = well->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(30, 20)), QColor(Qt::red));
+    EXPECT_NE(QColor(shown.pixel(5, 5)), QColor(Qt::red));
+
+    well->SetImage(nullptr);
+    EXPECT_EQ(well->Image(), nullptr);
+    EXPECT_NE(QColor(well->grab().toImage().pixel(30, 20)), QColor(Qt::red));
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// The runtime: message boxes, quitting, the end of the event loop and the
+// default handling of uncaught exceptions, in process and in a subprocess.
+#include "TestWindow.h"
+
+#include "support/ModalDismisser.h"
+
+#include "platform/Delegate.h"
+#include "platform/Events.h"
+#include "platform/Exceptions.h"
+#include "platform/MenuBar.h"
+#include "platform/MenuBarView.h"
+#include "platform/PushButton.h"
+#include "platform/QuitMenuItem.h"
+#include "platform/Runtime.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using platformtest::controlList;
+
+namespace {
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        RuntimeSetExceptionHelper({});
+        platformtest::deleteTopLevelWidgets();
+    }
+
+    // A shown window with one button whose Action runs the given handler.
+    PushButton* windowWithButton(std::function<void()> handler) {
+        window = new platformtest::TestWindow;
+        auto* button =
+            platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, "Button",
+                                                  controlList("Button", 10, 10, 80, 22).bytes());
+        ActionFunction action = [handler = std::move(handler)](QObject*, PushButton*) {
+            handler();
+        };
+        RuntimeAddEventHandler(button, EventId::Action,
+                               RuntimeCreateDelegate(action, window, "( PushButton )", 1));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return button;
+    }
+
+    // Clicks the button once the event loop runs.
+    static void clickFromTheLoop(PushButton* button) {
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    }
+
+    QPointer<platformtest::TestWindow> window;
+};
+
+TEST_F(RuntimeTest, MsgBoxShowsTheTextModallyAndReturnsOnceDismissed) {
+    ModalDismisser dismisser;
+    MsgBox("ボスの体力：100\r次の行");
+    EXPECT_EQ(dismisser.texts(), QStringList({"ボスの体力：100\n次の行"}));
+    EXPECT_TRUE(dismisser.allApplicationModal());
+}
+
+TEST_F(RuntimeTest, QuitBeforeTheLoopMakesRunReturnAtOnce) {
+    Quit(7);
+    EXPECT_EQ(RuntimeRun(), 7);
+}
+
+TEST_F(RuntimeTest, QuitEndsTheRunningLoopWithItsCode) {
+    windowWithButton([] {});
+    QTimer::singleShot(0, [] { Quit(3); });
+    EXPECT_EQ(RuntimeRun(), 3);
+}
+
+TEST_F(RuntimeTest, QuitInAHandlerTakesEffectOnlyAfterTheHandlerReturns) {
+    bool finished = false;
+    PushButton* button = windowWithButton([&] {
+        Quit(4);
+        MsgBox("after quit");
+        finished = true;
+    });
+    ModalDismisser dismisser;
+    clickFromTheLoop(button);
+    EXPECT_EQ(RuntimeRun(), 4);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(dismisser.texts(), QStringList({"after quit"}));
+}
+
+TEST_F(RuntimeTest, QuitItemEndsTheLoopWithZero) {
+    windowWithButton([] {});
+    auto bar = std::make_shared<MenuBar>();
+    auto file = std::make_shared<MenuItem>();
+    file->SetName("FileMenu");
+    file->SetText("File");
+    bar->Append(file);
+    auto quit = std::make_shared<QuitMenuItem>();
+    quit->SetName("FileQuit");
+    quit->SetText("Quit");
+    quit->SetKeyboardShortcut("Cmd+Q");
+    file->Append(quit);
+    window->SetMenuBar(bar);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTimer::singleShot(0, window,
+                       [this] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(RuntimeRun(), 0);
+    EXPECT_FALSE(window.isNull());
+}
+
+TEST_F(RuntimeTest, ClosingTheLastWindowEndsTheLoopWithZero) {
+    windowWithButton([] {});
+    QTimer::singleShot(0, window, [this] { window->close(); });
+    EXPECT_EQ(RuntimeRun(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+struct Escape {
+    const char* what;
+    std::function<void()> raise;
+    const char* reported;
+};
+
+class UncaughtTest : public RuntimeTest, public ::testing::WithParamInterface<Escape> {};
+
+TEST_P(UncaughtTest, ExceptionEscapingAHandlerIsShownAndEndsTheRunWithOne) {
+    bool after = false;
+    PushButton* button = windowWithButton([&] {
+        GetParam().raise();
+        after = true;
+    });
+    ModalDismisser dismisser;
+    clickFromTheLoop(button);
+    // Asking for 0 afterwards cannot hide the failure.
+    QTimer::singleShot(0, [] { Quit(0); });
+    EXPECT_EQ(RuntimeRun(), 1);
+    EXPECT_FALSE(after);
+    ASSERT_EQ(dismisser.count(), 1);
+    EXPECT_EQ(dismisser.texts()[0], GetParam().reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UncaughtTest,
+    ::testing::Values(
+        Escape{"nil", [] { throw NilObjectException("no field"); }, "NilObjectException: no field"},
+        Escape{"std", [] { throw std::out_of_range("index 5"); }, "std::out_of_range: index 5"},
+        Escape{"other", [] { throw 42; }, "UnknownException: an exception of unknown type"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(RuntimeTest, ExceptionHelperWrapsEveryHandlerAndItsResultIsReported) {
+    int helperCalls = 0;
+    RuntimeSetExceptionHelper([&](void (*function)(void*), void* argument) -> std::exception_ptr {
+        ++helperCalls;
+        try {
+            function(argument);
+            return nullptr;
+        } catch (const RuntimeException&) {
+            return std::current_exception();
+        }
+    });
+    int runs = 0;
+    PushButton* button = windowWithButton([&] {
+        if (++runs == 2)
+            throw NilObjectException("second click");
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(helperCalls, 1);
+    ModalDismisser dismisser;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(helperCalls, 2);
+    EXPECT_EQ(dismisser.texts(), QStringList({"NilObjectException: second click"}));
+    EXPECT_EQ(RuntimeRun(), 1);
+}
+
+TEST_F(RuntimeTest, StartUpRunsOnceWithTheExistingApplication) {
+    int runs = 0;
+    EXPECT_TRUE(RunFrameworkInitialization([&] { ++runs; }));
+    EXPECT_EQ(runs, 1);
+    RuntimeInitExternalClasses();
+    InitPluginEntrypoints();
+    EXPECT_TRUE(RuntimeExternalClassesReady());
+    EXPECT_TRUE(RuntimePluginEntrypointsReady());
+}
+
+// The helper program runs a whole start-up, loop and exit in its own process.
+struct HelperRun {
+    int exitCode;
+    QStringList errorLines;
+};
+
+HelperRun runHelper(const QString& mode, bool withDisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    if (withDisplay)
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(PLATFORM_RUNTIME_HELPER, {mode});
+    EXPECT_TRUE(process.waitForFinished(60000)) << mode.toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << mode.toStdString();
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    return {process.exitCode(), errors.split('\n', Qt::SkipEmptyParts)};
+}
+
+TEST(RuntimeProcessTest, ExceptionEscapingAHandlerEndsTheProcessNonZeroNamingIt) {
+    const HelperRun run = runHelper("throw-in-handler", true);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errorLines.contains("NilObjectException: nobody home"))
+        << run.errorLines.join('\n').toStdString();
+}
+
+TEST(RuntimeProcessTest, ExceptionEscapingStartUpEndsTheProcessNonZeroNamingIt) {
+    const HelperRun run = runHelper("throw-in-startup", true);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errorLines.contains("std::runtime_error: start-up failed"))
+        << run.errorLines.join('\n').toStdString();
+}
+
+TEST(RuntimeProcessTest, QuitWithZeroEndsTheProcessWithZero) {
+    const HelperRun run = runHelper("quit", true);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(RuntimeProcessTest, WithoutADisplayOneClearLineAndNonZero) {
+    const HelperRun run = runHelper("quit", false);
+    EXPECT_NE(run.exitCode, 0);
+    ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join('\n').toStdString();
+    EXPECT_TRUE(run.errorLines[0].contains("no display")) << run.errorLines[0].toStdString();
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// A small window class of the tests' own, and helpers that build property
+// lists and controls the way a window's creation step does.
+#include "platform/ControlClass.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyTarget.h"
+#include "platform/RectControl.h"
+#include "platform/RuntimeCheckCast.h"
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+namespace platformtest {
+
+class TestWindow : public platform::Window {
+public:
+    QStringList hooksRun;
+    std::function<void(TestWindow&)> onLayout;
+    std::function<void(TestWindow&)> onCreateControls;
+
+    QString implicitName() const override { return QStringLiteral("TestWindow"); }
+
+protected:
+    void Layout() override {
+        hooksRun << QStringLiteral("Layout");
+        if (onLayout)
+            onLayout(*this);
+    }
+    void CreateControls() override {
+        hooksRun << QStringLiteral("CreateControls");
+        if (onCreateControls)
+            onCreateControls(*this);
+    }
+};
+
+// The items every control's list begins with, in their usual order.
+inline platform::PropertyListWriter controlList(const QString& name, int left, int top, int width,
+                                                int height, int page = 0, int tabIndex = 0) {
+    platform::PropertyListWriter list;
+    list.string("Name", name)
+        .int32("Index", std::numeric_limits<std::int32_t>::min())
+        .int32("Left", left)
+        .int32("Top", top)
+        .int32("Width", width)
+        .int32("Height", height)
+        .boolean("LockLeft", true)
+        .boolean("LockTop", true)
+        .boolean("LockRight", false)
+        .boolean("LockBottom", false)
+        .int32("TabPanelIndex", page)
+        .int32("TabIndex", tabIndex);
+    return list;
+}
+
+// Creates a control in the window, registers it and applies its list.
+template <class T>
+T* makeControl(platform::Window& window, platform::ControlClass controlClass, const QString& name,
+               const QByteArray& list) {
+    platform::RectControl* control = window.New(controlClass);
+    control->Constructor();
+    window.AddControl(name, control);
+    T* typed = platform::RuntimeCheckCast<T>(window.ControlByName(name));
+    platform::SetProperties(*typed, list);
+    return typed;
+}
+
+// Deletes every top-level widget a test left behind.
+inline void deleteTopLevelWidgets() {
+    // Deleting one window deletes the popups it owns, so hold them weakly.
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->parentWidget())
+            widgets.append(widget);
+    }
+    for (const QPointer<QWidget>& widget : widgets)
+        delete widget.data();
+}
+
+} // namespace platformtest
