@@ -12,7 +12,9 @@ public:
     explicit BenchWindow(double fraction) : fraction_(fraction) {}
 
     QString text(battle::Field field) override { return texts_.at(index(field)); }
-    void setText(battle::Field field, const QString& text) override { texts_.at(index(field)) = text; }
+    void setText(battle::Field field, const QString& text) override {
+        texts_.at(index(field)) = text;
+    }
     void msgBox(const QString& text) override {
         ++messages_;
         lastMessage_ = text;

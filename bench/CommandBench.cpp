@@ -44,8 +44,9 @@ template <class Fields> void plainJointFight(Fields& fields, QString& shown, int
     const std::int32_t companion = hp(fields.text(Field::garahadhp));
     fields.setText(Field::bosshp, QString::number(platform::wrappingSub(boss, companion)));
     boss = hp(fields.text(Field::bosshp));
-    show(fields.text(Field::TextField2) + QStringLiteral("のアイスレクイエム！") + fields.text(Field::TextField3) +
-         QString::number(companion) + QStringLiteral("ダメージ！"));
+    show(fields.text(Field::TextField2) + QStringLiteral("のアイスレクイエム！") +
+         fields.text(Field::TextField3) + QString::number(companion) +
+         QStringLiteral("ダメージ！"));
     if (boss < 1) {
         show(fields.text(Field::TextField3) + QStringLiteral("を倒した！"));
         return;
@@ -53,16 +54,16 @@ template <class Fields> void plainJointFight(Fields& fields, QString& shown, int
     std::int32_t hero = hp(fields.text(Field::isyutohp));
     fields.setText(Field::bosshp, QString::number(platform::wrappingSub(boss, hero)));
     boss = hp(fields.text(Field::bosshp));
-    show(fields.text(Field::TextField1) + QStringLiteral("の攻撃！") + fields.text(Field::TextField3) +
-         QString::number(hero) + QStringLiteral("ダメージ！"));
+    show(fields.text(Field::TextField1) + QStringLiteral("の攻撃！") +
+         fields.text(Field::TextField3) + QString::number(hero) + QStringLiteral("ダメージ！"));
     if (boss < 1) {
         show(fields.text(Field::TextField3) + QStringLiteral("を倒した！"));
         return;
     }
     const std::int32_t draw = platform::RuntimeCvtReal64ToSInt32(kFraction * 10000.0);
     hero = platform::wrappingSub(hero, draw);
-    show(fields.text(Field::TextField3) + QStringLiteral("の攻撃！") + fields.text(Field::TextField1) +
-         QString::number(draw) + QStringLiteral("ダメージ！"));
+    show(fields.text(Field::TextField3) + QStringLiteral("の攻撃！") +
+         fields.text(Field::TextField1) + QString::number(draw) + QStringLiteral("ダメージ！"));
     fields.setText(Field::isyutohp, QString::number(hero));
     if (hero < 1)
         show(fields.text(Field::TextField1) + QStringLiteral("はやられてしまった・・・・。"));
@@ -81,7 +82,9 @@ template <class Fields> void openingTexts(Fields& fields) {
 struct ArrayFields {
     std::array<QString, 20> texts;
     QString text(Field field) const { return texts.at(static_cast<std::size_t>(field)); }
-    void setText(Field field, const QString& text) { texts.at(static_cast<std::size_t>(field)) = text; }
+    void setText(Field field, const QString& text) {
+        texts.at(static_cast<std::size_t>(field)) = text;
+    }
 };
 
 struct LineEditFields {
@@ -138,9 +141,9 @@ void realWindowPlain(benchmark::State& state) {
     auto* window = new PlainQtWindow(pictures);
     // Field order as in battle::Field.
     static constexpr const char* kNames[20] = {
-        "TextField1", "isyutohp",   "TextField3", "bosshp",     "TextField2",
-        "garahadhp",  "TextField5", "garahadhp1", "TextField6", "garahadhp3",
-        "TextField7", "garahadhp4", "TextField8", "garahadhp5", "TextField9",
+        "TextField1", "isyutohp",    "TextField3",  "bosshp",      "TextField2",
+        "garahadhp",  "TextField5",  "garahadhp1",  "TextField6",  "garahadhp3",
+        "TextField7", "garahadhp4",  "TextField8",  "garahadhp5",  "TextField9",
         "garahadhp6", "TextField10", "TextField11", "TextField12", "TextField13"};
     LineEditFields fields;
     for (std::size_t i = 0; i < fields.edits.size(); ++i)

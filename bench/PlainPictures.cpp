@@ -9,8 +9,8 @@ const QPixmap& PlainPictures::pixmap(std::string_view name) {
     if (it == cache_.end()) {
         // Decoded through QImage: QPixmap::load would answer from Qt's global
         // pixmap cache and decode nothing after the first time.
-        const QImage image(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/") +
-                           key + QStringLiteral(".jpg"));
+        const QImage image(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/../Resources/") + key + QStringLiteral(".jpg"));
         it = cache_.insert(key, QPixmap::fromImage(image));
     }
     return *it;

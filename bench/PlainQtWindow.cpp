@@ -40,8 +40,8 @@ void buildMenus(QMenuBar* bar) {
         }
         QAction* action = menu->addAction(qs(row.text));
         if (row.keyboardShortcut)
-            action->setShortcut(
-                QKeySequence(qs(*row.keyboardShortcut).replace(QStringLiteral("Cmd"), QStringLiteral("Ctrl"))));
+            action->setShortcut(QKeySequence(
+                qs(*row.keyboardShortcut).replace(QStringLiteral("Cmd"), QStringLiteral("Ctrl"))));
     }
 }
 
@@ -99,7 +99,8 @@ PlainQtWindow::PlainQtWindow(PlainPictures& pictures) {
         }
         case ControlClass::TabPanel: {
             tabs = new QTabWidget(parent);
-            for (const QString& caption : lines(window::tabPanelDefinition()).split(QLatin1Char('\n'))) {
+            for (const QString& caption :
+                 lines(window::tabPanelDefinition()).split(QLatin1Char('\n'))) {
                 auto* page = new QWidget;
                 tabs->addTab(page, caption);
                 pages.push_back(page);

@@ -80,7 +80,8 @@ void freshPlain(benchmark::State& state) {
 void reapplyPlatform(benchmark::State& state) {
     auto* window = new QuietMein(0.0);
     window->Constructor();
-    auto* field = dynamic_cast<platform::TextField*>(window->ControlByName(QStringLiteral("TextField1")));
+    auto* field =
+        dynamic_cast<platform::TextField*>(window->ControlByName(QStringLiteral("TextField1")));
     const QByteArray& list = window::controlPropertyList(textField1());
     for (auto _ : state)
         platform::SetProperties(*field, QByteArrayView(list));

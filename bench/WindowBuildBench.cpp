@@ -70,7 +70,8 @@ void registerPair(const char* variant, Pictures pictures, Events events) {
     const std::string base = std::string("BuildWindow/") + variant;
     benchmark::RegisterBenchmark((base + "/mein").c_str(), buildMein, pictures, events)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "/meinDeferredShow").c_str(), buildDeferred, pictures, events)
+    benchmark::RegisterBenchmark((base + "/meinDeferredShow").c_str(), buildDeferred, pictures,
+                                 events)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((base + "/plainQt").c_str(), buildPlain, pictures, events)
         ->Unit(benchmark::kMicrosecond);

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QMainWindow window;
     window.setWindowTitle(latin ? QStringLiteral("Main page") : QStringLiteral("メインページ"));
-    QMenu* file = window.menuBar()->addMenu(latin ? QStringLiteral("File") : QStringLiteral("ファイル"));
+    QMenu* file =
+        window.menuBar()->addMenu(latin ? QStringLiteral("File") : QStringLiteral("ファイル"));
     QAction* quit = file->addAction(latin ? QStringLiteral("Quit") : QStringLiteral("終了"));
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     QObject::connect(quit, &QAction::triggered, &application, &QApplication::quit);

@@ -39,7 +39,8 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            const double ns = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            const double ns =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             const std::string name = run.run_name.str();
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median")
@@ -53,8 +54,8 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-58s %12s %12s %7s %7s\n", "ours / plain Qt (real time)", "ours", "plain Qt",
-                    "ratio", "target");
+        std::printf("\n%-58s %12s %12s %7s %7s\n", "ours / plain Qt (real time)", "ours",
+                    "plain Qt", "ratio", "target");
         std::map<std::string, bool> done;
         for (const std::string& name : order_) {
             if (done[name])
@@ -72,8 +73,8 @@ public:
                 const double target = targetFor(name);
                 char targetText[32] = "-";
                 if (target > 0)
-                    std::snprintf(targetText, sizeof targetText, "%s%.2f", ratio <= target ? "<=" : "MISS ",
-                                  target);
+                    std::snprintf(targetText, sizeof targetText, "%s%.2f",
+                                  ratio <= target ? "<=" : "MISS ", target);
                 std::printf("%-58s %10.2fus %10.2fus %6.2fx %7s\n", name.c_str(), ours / 1e3,
                             plain / 1e3, ratio, targetText);
             }
