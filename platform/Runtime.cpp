@@ -193,11 +193,14 @@ int RuntimeExit() {
         code = *s.lastExit;
     // Final clean-up: the windows left open, then the application object.
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget* widget : windows) {
+        // A window takes its popup menus with it, so hold them all weakly.
+        QList<QPointer<Window>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* window = qobject_cast<Window*>(widget))
-                delete window;
+                windows.append(window);
         }
+        for (const QPointer<Window>& window : windows)
+            delete window.data();
     }
     s.application.reset();
     s.ownApplication.reset();

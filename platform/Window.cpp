@@ -89,10 +89,17 @@ Window::~Window() {
 }
 
 void Window::Constructor() {
-    Layout();
-    CreateControls();
+    // Listed before the hooks run, so that a hook asking for its class's
+    // implicit window finds this one instead of building another.
     unlist(this);
     implicitWindows().push_back({implicitName(), this});
+    try {
+        Layout();
+        CreateControls();
+    } catch (...) {
+        unlist(this);
+        throw;
+    }
     updateTabOrder();
 }
 

@@ -35,8 +35,9 @@ public:
     explicit Window(QWidget* parent = nullptr);
     ~Window() override;
 
-    // Builds the window: Layout, then CreateControls, then lists it under
-    // implicitName(). Exceptions from the hooks pass on to the caller.
+    // Builds the window: lists it under implicitName(), then runs Layout and
+    // CreateControls. An exception from a hook unlists the window and passes
+    // on to the caller.
     void Constructor();
     // The name the window is listed under; by default the C++ class's.
     virtual QString implicitName() const;

@@ -174,6 +174,26 @@ TEST_F(RuntimeTest, ExceptionHelperWrapsEveryHandlerAndItsResultIsReported) {
     EXPECT_EQ(RuntimeRun(), 1);
 }
 
+TEST_F(RuntimeTest, ExitDeletesEveryWindowLeftWithItsMenus) {
+    windowWithButton([] {});
+    auto bar = std::make_shared<MenuBar>();
+    for (const char* name : {"FileMenu", "EditMenu"}) {
+        auto title = std::make_shared<MenuItem>();
+        title->SetName(name);
+        title->SetText(name);
+        bar->Append(title);
+    }
+    window->SetMenuBar(bar);
+    QPointer<platformtest::TestWindow> second = new platformtest::TestWindow;
+    second->SetMenuBar(bar);
+    Quit(5);
+    EXPECT_EQ(RuntimeRun(), 5);
+    EXPECT_EQ(RuntimeExit(), 5);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(bar.use_count(), 1);
+}
+
 TEST_F(RuntimeTest, StartUpRunsOnceWithTheExistingApplication) {
     int runs = 0;
     EXPECT_TRUE(RunFrameworkInitialization([&] { ++runs; }));

@@ -2,6 +2,7 @@
 // list, control registry and the Tab chain.
 #include "TestWindow.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Label.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
@@ -61,18 +62,26 @@ protected:
     void TearDown() override { platformtest::deleteTopLevelWidgets(); }
 };
 
-TEST_F(WindowTest, ConstructorRunsLayoutThenCreateControlsAndListsTheWindow) {
+TEST_F(WindowTest, ConstructorListsTheWindowThenRunsLayoutThenCreateControls) {
     EXPECT_EQ(GetImplicitWindow("TestWindow"), nullptr);
     auto* window = new TestWindow;
-    bool listedDuringHooks = true;
+    Window* foundDuringHooks = nullptr;
     window->onCreateControls = [&](TestWindow&) {
-        listedDuringHooks = GetImplicitWindow("TestWindow");
+        foundDuringHooks = GetImplicitWindow("TestWindow");
     };
     window->Constructor();
     EXPECT_EQ(window->hooksRun, QStringList({"Layout", "CreateControls"}));
-    EXPECT_FALSE(listedDuringHooks);
+    EXPECT_EQ(foundDuringHooks, window);
     EXPECT_EQ(GetImplicitWindow("TestWindow"), window);
     EXPECT_EQ(GetImplicitWindow("OtherWindow"), nullptr);
+}
+
+TEST_F(WindowTest, HookThatThrowsLeavesTheWindowUnlisted) {
+    auto* window = new TestWindow;
+    window->onLayout = [](TestWindow&) { throw NilObjectException("no menu bar"); };
+    EXPECT_THROW(window->Constructor(), NilObjectException);
+    EXPECT_EQ(window->hooksRun, QStringList({"Layout"}));
+    EXPECT_EQ(GetImplicitWindow("TestWindow"), nullptr);
 }
 
 TEST_F(WindowTest, ClosedWindowLeavesTheListAndIsDeleted) {
