@@ -31,9 +31,9 @@ constexpr std::string_view kClassName = "mein.mein";
 
 // The control behind each game-state field, in battle::Field order.
 constexpr std::array<std::string_view, 20> kFieldControls = {
-    "TextField1", "isyutohp",   "TextField3", "bosshp",     "TextField2",
-    "garahadhp",  "TextField5", "garahadhp1", "TextField6", "garahadhp3",
-    "TextField7", "garahadhp4", "TextField8", "garahadhp5", "TextField9",
+    "TextField1", "isyutohp",    "TextField3",  "bosshp",      "TextField2",
+    "garahadhp",  "TextField5",  "garahadhp1",  "TextField6",  "garahadhp3",
+    "TextField7", "garahadhp4",  "TextField8",  "garahadhp5",  "TextField9",
     "garahadhp6", "TextField10", "TextField11", "TextField12", "TextField13",
 };
 
@@ -67,36 +67,41 @@ constexpr std::string_view kKeyDownHandler = "TextField1_KeyDown";
 
 // The menu-item accessors, in class-table order, with their result class.
 constexpr std::pair<std::string_view, std::string_view> kMenuAccessors[] = {
-    {"EditMenu", "MenuItem"},      {"EditSelectAll", "MenuItem"}, {"UntitledMenu0", "MenuItem"},
-    {"EditClear", "MenuItem"},     {"EditPaste", "MenuItem"},     {"EditCopy", "MenuItem"},
-    {"EditCut", "MenuItem"},       {"UntitledMenu1", "MenuItem"}, {"EditUndo", "MenuItem"},
-    {"FileMenu", "MenuItem"},      {"FileQuit", "QuitMenuItem"},
+    {"EditMenu", "MenuItem"},  {"EditSelectAll", "MenuItem"}, {"UntitledMenu0", "MenuItem"},
+    {"EditClear", "MenuItem"}, {"EditPaste", "MenuItem"},     {"EditCopy", "MenuItem"},
+    {"EditCut", "MenuItem"},   {"UntitledMenu1", "MenuItem"}, {"EditUndo", "MenuItem"},
+    {"FileMenu", "MenuItem"},  {"FileQuit", "QuitMenuItem"},
 };
 
 // The window hook table's events, in the base window's order.
+// clang-format off
 constexpr std::string_view kWindowHooks[] = {
-    "Layout",         "CreateControls", "AddMenuHandlers",
-    "SetupBindings",  "Open",           "Close",
-    "CancelClose",    "KeyDown",        "KeyUp",
-    "MouseMove",      "MouseEnter",     "MouseExit",
-    "Paint",          "MouseDown",      "MouseDrag",
-    "MouseUp",        "EnableMenuItems", "Resized",
-    "Resizing",       "Moved",          "DropObject",
-    "Activate",       "Deactivate",     "Minimize",
-    "Maximize",       "Restore",        "MouseWheel",
-    "ConstructContextualMenu", "ContextualMenuAction", "DragEnter",
-    "DragExit",       "DragOver",       "ContentsChanged",
+    "Layout",         "CreateControls", "AddMenuHandlers",  "SetupBindings", "Open",
+    "Close",          "CancelClose",    "KeyDown",          "KeyUp",         "MouseMove",
+    "MouseEnter",     "MouseExit",      "Paint",            "MouseDown",     "MouseDrag",
+    "MouseUp",        "EnableMenuItems", "Resized",         "Resizing",      "Moved",
+    "DropObject",     "Activate",       "Deactivate",       "Minimize",      "Maximize",
+    "Restore",        "MouseWheel",     "ConstructContextualMenu", "ContextualMenuAction",
+    "DragEnter",      "DragExit",       "DragOver",         "ContentsChanged",
 };
+// clang-format on
 
 QString className(ControlClass controlClass) {
     switch (controlClass) {
-    case ControlClass::PushButton: return QStringLiteral("PushButton");
-    case ControlClass::TextField: return QStringLiteral("TextField");
-    case ControlClass::Label: return QStringLiteral("Label");
-    case ControlClass::TextArea: return QStringLiteral("TextArea");
-    case ControlClass::TabPanel: return QStringLiteral("TabPanel");
-    case ControlClass::ImageWell: return QStringLiteral("ImageWell");
-    case ControlClass::Separator: return QStringLiteral("Separator");
+    case ControlClass::PushButton:
+        return QStringLiteral("PushButton");
+    case ControlClass::TextField:
+        return QStringLiteral("TextField");
+    case ControlClass::Label:
+        return QStringLiteral("Label");
+    case ControlClass::TextArea:
+        return QStringLiteral("TextArea");
+    case ControlClass::TabPanel:
+        return QStringLiteral("TabPanel");
+    case ControlClass::ImageWell:
+        return QStringLiteral("ImageWell");
+    case ControlClass::Separator:
+        return QStringLiteral("Separator");
     }
     return {};
 }
@@ -140,10 +145,18 @@ void mein::CreateControls() {
     CreateControls3();
 }
 
-void mein::CreateControls0() { createRows(1, 30); }
-void mein::CreateControls1() { createRows(31, 60); }
-void mein::CreateControls2() { createRows(61, 90); }
-void mein::CreateControls3() { createRows(91, 100); }
+void mein::CreateControls0() {
+    createRows(1, 30);
+}
+void mein::CreateControls1() {
+    createRows(31, 60);
+}
+void mein::CreateControls2() {
+    createRows(61, 90);
+}
+void mein::CreateControls3() {
+    createRows(91, 100);
+}
 
 void mein::createRows(int first, int last) {
     for (const ControlRow& row : controlTable().subspan(first - 1, last - first + 1))
@@ -258,10 +271,11 @@ const mein::ActionMethod* mein::findActionMethod(std::string_view name) {
 }
 
 platform::TextField* mein::field(battle::Field f) {
-    auto* found = Accessor<platform::TextField>(this, kFieldControls.at(static_cast<std::size_t>(f)));
+    auto* found =
+        Accessor<platform::TextField>(this, kFieldControls.at(static_cast<std::size_t>(f)));
     if (!found)
-        throw platform::NilObjectException("no field " +
-                                           std::string(kFieldControls.at(static_cast<std::size_t>(f))));
+        throw platform::NilObjectException(
+            "no field " + std::string(kFieldControls.at(static_cast<std::size_t>(f))));
     return found;
 }
 
@@ -296,18 +310,21 @@ const platform::ClassRecord& mein::classRecord() {
         r.methods.push_back({QStringLiteral("Layout"), none, {scope}});
         r.methods.push_back({QStringLiteral("CreateControls"), none, {scope}});
         for (int i = 0; i < 4; ++i)
-            r.methods.push_back({QStringLiteral("_CreateControls%1").arg(i), none,
+            r.methods.push_back({QStringLiteral("_CreateControls%1").arg(i),
+                                 none,
                                  {scope, QStringLiteral("Hidden")}});
         for (const ControlRow& row : controlTable())
-            r.methods.push_back({qs(row.name), QStringLiteral("(  ) as ") + className(row.controlClass),
-                                 {scope}});
+            r.methods.push_back(
+                {qs(row.name), QStringLiteral("(  ) as ") + className(row.controlClass), {scope}});
         for (const ControlRow& row : controlTable()) {
             if (row.binding == Binding::KeyDown)
                 r.methods.push_back({QString::fromStdString(handlerName(row)),
-                                     QStringLiteral("( TextField, String ) as Boolean"), {scope}});
+                                     QStringLiteral("( TextField, String ) as Boolean"),
+                                     {scope}});
             else if (row.binding == Binding::Action)
                 r.methods.push_back({QString::fromStdString(handlerName(row)),
-                                     QStringLiteral("( PushButton )"), {scope}});
+                                     QStringLiteral("( PushButton )"),
+                                     {scope}});
         }
         for (const auto& [name, resultClass] : kMenuAccessors)
             r.methods.push_back({qs(name), QStringLiteral("(  ) as ") + qs(resultClass), {scope}});
