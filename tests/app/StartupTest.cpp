@@ -104,6 +104,20 @@ TEST_F(StartupTest, FinalizeReleasesOnlyTheModulesReferenceToTheMenuBar) {
     EXPECT_TRUE(bar.expired());
 }
 
+TEST_F(StartupTest, ClassSetUpKeepsRecordsThatWereBuiltByAnEarlierLookup) {
+    const platform::ClassRecord* window = &mein::classRecord();
+    const platform::ClassRecord* application = &app::Brindlemoor::classRecord();
+    const platform::ClassRecord* bar = &app::MenuBar1::classRecord();
+    app::initialize();
+    EXPECT_EQ(&mein::classRecord(), window);
+    EXPECT_EQ(&app::Brindlemoor::classRecord(), application);
+    EXPECT_EQ(&app::MenuBar1::classRecord(), bar);
+    EXPECT_EQ(application->name, QStringLiteral("Brindlemoor"));
+    EXPECT_EQ(application->baseName, QStringLiteral("Application"));
+    EXPECT_EQ(bar->name, QStringLiteral("MenuBar1.MenuBar1"));
+    EXPECT_EQ(bar->baseName, QStringLiteral("MenuBar"));
+}
+
 TEST_F(StartupTest, ExceptionHelperReturnsNothingForANormalCall) {
     int calls = 0;
     const auto count = [](void* argument) { ++*static_cast<int*>(argument); };
