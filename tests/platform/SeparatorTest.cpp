@@ -1,4 +1,4 @@
-// Separator: a line along its longer side.
+// Separator: its property list, and a line along its longer side.
 #include "TestWindow.h"
 
 #include "platform/Separator.h"
@@ -10,15 +10,29 @@ using platformtest::controlList;
 
 namespace {
 
-TEST(SeparatorTest, LineRunsAlongTheLongerSide) {
+QByteArray separatorList(const QString& name, int width, int height) {
+    PropertyListWriter list = controlList(name, 0, 120, width, height, 0, 16);
+    list.boolean("TabStop", true)
+        .string("InitialParent", "")
+        .boolean("Visible", true)
+        .string("HelpTag", "")
+        .boolean("AutoDeactivate", true)
+        .boolean("Enabled", true);
+    return list.bytes();
+}
+
+TEST(SeparatorTest, FullListIsAppliedAndTheLineRunsAlongTheLongerSide) {
     auto* window = new platformtest::TestWindow;
     auto* wide = platformtest::makeControl<Separator>(*window, ControlClass::Separator, "Wide",
-                                                      controlList("Wide", 0, 0, 200, 4).bytes());
+                                                      separatorList("Wide", 200, 4));
     auto* tall = platformtest::makeControl<Separator>(*window, ControlClass::Separator, "Tall",
-                                                      controlList("Tall", 0, 0, 4, 200).bytes());
+                                                      separatorList("Tall", 4, 200));
     window->show();
+    EXPECT_EQ(wide->geometry(), QRect(0, 120, 200, 4));
+    EXPECT_EQ(wide->TabIndex(), 16);
     EXPECT_EQ(wide->frameShape(), QFrame::HLine);
     EXPECT_EQ(tall->frameShape(), QFrame::VLine);
+    // A line never takes the focus, whatever TabStop says.
     EXPECT_EQ(tall->focusPolicy(), Qt::NoFocus);
     platformtest::deleteTopLevelWidgets();
 }
