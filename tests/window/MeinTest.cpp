@@ -204,6 +204,9 @@ TEST_F(MeinTest, EveryControlIsFoundByNameWithTheClassPlaceAndTextsOfItsRow) {
             break;
         }
     }
+    // The one field that keeps its look when the window is in the background.
+    EXPECT_FALSE(fieldOf(window(), "TextField11")->AutoDeactivate());
+    EXPECT_TRUE(fieldOf(window(), "TextField10")->AutoDeactivate());
 }
 
 TEST_F(MeinTest, TabPanel1HasTheSoloPageThenOnePagePerCompanion) {
