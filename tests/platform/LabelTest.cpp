@@ -20,7 +20,7 @@ protected:
 
 TEST_F(LabelTest, FullListIsAppliedToTheLabel) {
     PropertyListWriter list = controlList("Label1", 5, 6, 100, 20);
-    list.string("Text", "体力値：")
+    list.string("Text", "残り時間：")
         .int32("TextAlign", 1)
         .color("TextColor", QColor(0, 0, 0))
         .boolean("Multiline", false)
@@ -40,8 +40,8 @@ TEST_F(LabelTest, FullListIsAppliedToTheLabel) {
     auto* label =
         platformtest::makeControl<Label>(*window, ControlClass::Label, "Label1", list.bytes());
 
-    EXPECT_EQ(label->Text(), "体力値：");
-    EXPECT_EQ(label->text(), "体力値：");
+    EXPECT_EQ(label->Text(), "残り時間：");
+    EXPECT_EQ(label->text(), "残り時間：");
     EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     EXPECT_FALSE(label->wordWrap());

@@ -38,7 +38,7 @@ protected:
 TEST_F(PushButtonTest, FullListIsAppliedToTheButton) {
     PropertyListWriter list = controlList("PushButton1", 8, 9, 80, 20, 0, 3);
     list.boolean("TabStop", true)
-        .string("Caption", "オートズル")
+        .string("Caption", "自動保存")
         .boolean("Default", true)
         .boolean("Cancel", true)
         .boolean("Enabled", true)
@@ -52,8 +52,8 @@ TEST_F(PushButtonTest, FullListIsAppliedToTheButton) {
         .boolean("Underline", false)
         .string("InitialParent", "");
     PushButton* button = makeButton("PushButton1", list);
-    EXPECT_EQ(button->Caption(), "オートズル");
-    EXPECT_EQ(button->text(), "オートズル");
+    EXPECT_EQ(button->Caption(), "自動保存");
+    EXPECT_EQ(button->text(), "自動保存");
     EXPECT_TRUE(button->Default());
     EXPECT_TRUE(button->isDefault());
     EXPECT_TRUE(button->Cancel());

@@ -58,8 +58,8 @@ protected:
 
 TEST_F(RuntimeTest, MsgBoxShowsTheTextModallyAndReturnsOnceDismissed) {
     ModalDismisser dismisser;
-    MsgBox("ボスの体力：100\r次の行");
-    EXPECT_EQ(dismisser.texts(), QStringList({"ボスの体力：100\n次の行"}));
+    MsgBox("残り時間：100\r次の行");
+    EXPECT_EQ(dismisser.texts(), QStringList({"残り時間：100\n次の行"}));
     EXPECT_TRUE(dismisser.allApplicationModal());
 }
 

@@ -31,7 +31,7 @@ protected:
             .boolean("SmallTabs", false)
             .int32("Value", value)
             .boolean("Visible", true)
-            .string("HelpTag", "タブを選んで行動します")
+            .string("HelpTag", "タブを選んでください")
             .boolean("AutoDeactivate", true)
             .boolean("Enabled", true)
             .string("TextFont", "System")
@@ -59,12 +59,12 @@ protected:
 };
 
 TEST_F(TabPanelTest, TabDefinitionGivesOnePagePerLine) {
-    TabPanel* panel = makePanel("一人で\r1\r2\r3\r4\r5\r6\r7\r8\r9\r10");
+    TabPanel* panel = makePanel("全体\r1\r2\r3\r4\r5\r6\r7\r8\r9\r10");
     ASSERT_EQ(panel->count(), 11);
-    EXPECT_EQ(panel->tabText(0), "一人で");
+    EXPECT_EQ(panel->tabText(0), "全体");
     EXPECT_EQ(panel->tabText(10), "10");
-    EXPECT_EQ(panel->TabDefinition(), "一人で\r1\r2\r3\r4\r5\r6\r7\r8\r9\r10");
-    EXPECT_EQ(panel->toolTip(), "タブを選んで行動します");
+    EXPECT_EQ(panel->TabDefinition(), "全体\r1\r2\r3\r4\r5\r6\r7\r8\r9\r10");
+    EXPECT_EQ(panel->toolTip(), "タブを選んでください");
     EXPECT_FALSE(panel->SmallTabs());
 
     panel->SetTabDefinition("a\rb\r");
@@ -82,7 +82,7 @@ TEST_F(TabPanelTest, ValueChoosesThePageCountedFromZero) {
 }
 
 TEST_F(TabPanelTest, PageControlShowsOnlyWhileItsPageIsChosenAndLiesInWindowCoordinates) {
-    TabPanel* panel = makePanel("一人で\r1\r2");
+    TabPanel* panel = makePanel("全体\r1\r2");
     PushButton* onSecond = makePageButton("PushButton3", 2, 200, 300);
     PushButton* onFirst = makePageButton("PushButton5", 1, 300, 300);
     show();

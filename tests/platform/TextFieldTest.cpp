@@ -54,8 +54,8 @@ TEST_F(TextFieldTest, FullListIsAppliedToTheField) {
         .boolean("Bold", true)
         .boolean("Italic", true)
         .boolean("Underline", true)
-        .string("CueText", "主人公")
-        .string("Text", "ヒーロー")
+        .string("CueText", "氏名")
+        .string("Text", "山田")
         .string("Mask", "999")
         .boolean("ReadOnly", true)
         .int32("LimitText", 6)
@@ -85,8 +85,8 @@ TEST_F(TextFieldTest, FullListIsAppliedToTheField) {
     EXPECT_TRUE(field->font().bold());
     EXPECT_TRUE(field->font().italic());
     EXPECT_TRUE(field->font().underline());
-    EXPECT_EQ(field->placeholderText(), "主人公");
-    EXPECT_EQ(field->text(), "ヒーロー");
+    EXPECT_EQ(field->placeholderText(), "氏名");
+    EXPECT_EQ(field->text(), "山田");
     EXPECT_EQ(field->Mask(), "999");
     EXPECT_TRUE(field->isReadOnly());
     EXPECT_EQ(field->maxLength(), 6);

@@ -35,7 +35,7 @@ QByteArray windowList(int width, int height, bool maximizeButton = false) {
         .boolean("Composite", false)
         .boolean("HasBackColor", true)
         .color("BackColor", QColor(255, 255, 255))
-        .string("Title", "メインページ")
+        .string("Title", "テスト画面")
         .boolean("Visible", true)
         .boolean("FullScreen", false)
         .boolean("MenuBarVisible", true)
@@ -111,7 +111,7 @@ TEST_F(WindowTest, WindowListGivesTheContentItsSizeAndTheWindowItsLook) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "メインページ");
+    EXPECT_EQ(window->windowTitle(), "テスト画面");
     EXPECT_EQ(window->content()->size(), QSize(751, 441));
     EXPECT_EQ(window->Width(), 751);
     EXPECT_EQ(window->Height(), 441);
