@@ -21,6 +21,19 @@
 #include <array>
 #include <limits>
 
+// Readable texts in failure messages (found by argument-dependent lookup).
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QStringList& texts, std::ostream* os) {
+    *os << "{";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        *os << (i ? ", " : " ");
+        PrintTo(texts[i], os);
+    }
+    *os << " }";
+}
+
 namespace {
 
 using platform::ControlClass;
