@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include "platform/Application.h"
+#include "platform/DisplayProbe.h"
 #include "platform/Exceptions.h"
 #include "platform/TypeName.h"
 #include "platform/Window.h"
@@ -52,18 +53,6 @@ std::string programName() {
     return "application";
 }
 
-bool displayAvailable() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return true;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
-
 // Ends the event loop once no handler is running any more.
 void applyPendingQuit() {
     RuntimeState& s = state();
@@ -113,11 +102,9 @@ bool RunFrameworkInitialization(const std::function<void()>& startup) {
     if (!QCoreApplication::instance()) {
         if (s.argv.empty())
             RuntimeInit();
-        if (!displayAvailable()) {
-            std::fprintf(stderr,
-                         "%s: cannot open a window: no display (DISPLAY, WAYLAND_DISPLAY and "
-                         "QT_QPA_PLATFORM are all unset)\n",
-                         s.arguments.front().c_str());
+        if (const std::string reason = missingDisplayReason(); !reason.empty()) {
+            std::fprintf(stderr, "%s: cannot open a window: %s\n", s.arguments.front().c_str(),
+                         reason.c_str());
             std::fflush(stderr);
             s.failed = true;
             s.pendingQuit = kFailureExitCode;

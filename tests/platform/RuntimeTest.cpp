@@ -210,13 +210,14 @@ struct HelperRun {
     QStringList errorLines;
 };
 
-HelperRun runHelper(const QString& mode, bool withDisplay) {
+// Runs the helper with no display variables, plus the given ones.
+HelperRun runHelper(const QString& mode, const QList<QPair<QString, QString>>& variables) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     environment.remove("QT_QPA_PLATFORM");
-    if (withDisplay)
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(PLATFORM_RUNTIME_HELPER, {mode});
@@ -224,6 +225,12 @@ HelperRun runHelper(const QString& mode, bool withDisplay) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << mode.toStdString();
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     return {process.exitCode(), errors.split('\n', Qt::SkipEmptyParts)};
+}
+
+HelperRun runHelper(const QString& mode, bool withDisplay) {
+    if (withDisplay)
+        return runHelper(mode, {{"QT_QPA_PLATFORM", "offscreen"}});
+    return runHelper(mode, QList<QPair<QString, QString>>{});
 }
 
 TEST(RuntimeProcessTest, ExceptionEscapingAHandlerEndsTheProcessNonZeroNamingIt) {
@@ -250,6 +257,22 @@ TEST(RuntimeProcessTest, WithoutADisplayOneClearLineAndNonZero) {
     EXPECT_NE(run.exitCode, 0);
     ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join('\n').toStdString();
     EXPECT_TRUE(run.errorLines[0].contains("no display")) << run.errorLines[0].toStdString();
+}
+
+// A display that is named but has no server behind it (a stale DISPLAY, a
+// wrong Wayland socket) must not let Qt abort the process.
+TEST(RuntimeProcessTest, ANamedDisplayThatDoesNotAnswerGivesOneClearLineAndNonZero) {
+    const QList<QList<QPair<QString, QString>>> cases = {
+        {{"DISPLAY", ":93"}},
+        {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":94"}},
+        {{"WAYLAND_DISPLAY", "no-such-wayland-socket"}},
+    };
+    for (const auto& variables : cases) {
+        const HelperRun run = runHelper("quit", variables);
+        EXPECT_EQ(run.exitCode, 1) << variables.front().second.toStdString();
+        ASSERT_EQ(run.errorLines.size(), 1) << run.errorLines.join('\n').toStdString();
+        EXPECT_TRUE(run.errorLines[0].contains("no display")) << run.errorLines[0].toStdString();
+    }
 }
 
 } // namespace
