@@ -33,12 +33,14 @@ cmake --build "$build" --parallel "$(nproc)" >"$build/build.log" 2>&1 || { cat "
 # Reports go to one file per process (<name>.<program>.<pid>), so that one from
 # a program a test starts is seen even when that test ignores its exit status.
 # Exported, so every program the tests start inherits the same options.
+# Options already in the environment come last and win, e.g.
+# ASAN_OPTIONS=fast_unwind_on_malloc=0 for full allocation stacks through Qt.
 logs=$build/sanitizer-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logs/asan:log_exe_name=1"
-export LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan:log_exe_name=1"
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$logs/asan:log_exe_name=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/tests/sanitizers/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/ubsan:log_exe_name=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 status=0
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@") || status=$?
