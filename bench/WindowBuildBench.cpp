@@ -55,7 +55,8 @@ void buildDeferred(benchmark::State& state, Pictures pictures, Events events) {
 }
 
 void buildPlain(benchmark::State& state, Pictures pictures, Events events) {
-    PlainPictures cache;
+    // Kept for the whole run, as the game's picture items keep theirs.
+    static PlainPictures cache;
     for (auto _ : state) {
         if (pictures == Decoding)
             cache.reset();

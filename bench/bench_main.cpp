@@ -3,11 +3,17 @@
 // plain-Qt twin from the same run. Twins are named alike: ".../mein" or
 // ".../rules" beside ".../plainQt". With --benchmark_repetitions the ratio is
 // taken between medians.
+#include "PlainPictures.h"
+#include "PlainQtWindow.h"
+#include "window/PictureItems.h"
+#include "window/mein.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +53,7 @@ public:
                     medians_[name] = ns;
             } else {
                 singles_[name] = ns;
-                order_.push_back(name);
+                names_.insert(name);
             }
         }
     }
@@ -56,11 +62,8 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-58s %12s %12s %7s %7s\n", "ours / plain Qt (real time)", "ours",
                     "plain Qt", "ratio", "target");
-        std::map<std::string, bool> done;
-        for (const std::string& name : order_) {
-            if (done[name])
-                continue;
-            done[name] = true;
+        // By name, whatever order the runs came in.
+        for (const std::string& name : names_) {
             for (const char* side : kOurSides) {
                 const auto at = name.rfind(side);
                 if (at == std::string::npos || at + std::string(side).size() != name.size())
@@ -92,8 +95,19 @@ private:
     }
 
     std::map<std::string, double> medians_, singles_;
-    std::vector<std::string> order_;
+    std::set<std::string> names_;
 };
+
+// One window of each kind built and gone before any figure is taken, so that
+// what Qt sets up once per process (fonts, style, the shared menu bar) is
+// counted against neither side.
+void warmUp() {
+    delete window::mein::implicitInstance();
+    PlainPictures pictures;
+    delete new PlainQtWindow(pictures);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace
 
@@ -104,6 +118,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietHandler);
     benchmark::Initialize(&argc, argv);
     QApplication application(argc, argv);
+    warmUp();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

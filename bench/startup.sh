@@ -22,7 +22,10 @@ cmake --build "$build" --target brindlemoor bare_window plain_window >/dev/null
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
     [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -37,11 +40,14 @@ done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+export DISPLAY=$display
+# Ready when it answers, not when its socket appears (an old server's socket
+# may linger while it shuts down).
+for _ in $(seq 250); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
     sleep 0.02
 done
-export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 now() { date +%s%N; }
