@@ -395,10 +395,13 @@ void Session::editCommand() {
                                                         "EditPaste", "EditClear", "EditSelectAll"};
     const ControlRow& row = *fields[random_.bounded(static_cast<quint32>(fields.size()))];
     const std::string command = commands[random_.bounded(static_cast<quint32>(commands.size()))];
-    const bool selectAll = random_.bounded(2) == 0;
+    FieldModel& model = model_.field(qs(row.name));
+    // A paste at the end stays well below the field's length limit.
+    const bool selectAll =
+        random_.bounded(2) == 0 ||
+        (command == "EditPaste" && model.text().size() + clipboard_.size() > 20000);
     note(command + " on " + std::string(row.name) +
          (selectAll ? ", all selected" : ", caret at end"));
-    FieldModel& model = model_.field(qs(row.name));
 
     platform::TextField* field = focusField(row);
     if (!field)
