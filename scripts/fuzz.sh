@@ -9,7 +9,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-30}
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [seconds per target]" >&2; exit 2; }
-"$here/scripts/install-deps.sh" clang libclang-rt-dev
+"$here/scripts/install-deps.sh" clang libclang-rt-dev llvm
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 # A folder made with another compiler starts afresh: CMake would drop the
 # cache itself on the change, and the fuzzing option with it.

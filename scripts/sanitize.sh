@@ -14,7 +14,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${ASAN_BUILD_DIR:-$here/build-asan}
 cxx=${SANITIZE_CXX:-clang++}
 if [[ $cxx == *clang* ]]; then
-    "$here/scripts/install-deps.sh" clang libclang-rt-dev
+    # llvm brings llvm-symbolizer, which clang's runtime needs to name the
+    # functions and lines in a report.
+    "$here/scripts/install-deps.sh" clang libclang-rt-dev llvm
 else
     "$here/scripts/install-deps.sh"
 fi
