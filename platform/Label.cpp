@@ -1,28 +1,9 @@
 #include "platform/Label.h"
 
 #include "platform/PropertyTable.h"
+#include "platform/TextCodes.h"
 
 namespace platform {
-
-namespace {
-
-Qt::Alignment horizontalAlignment(std::int32_t code) {
-    switch (code) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
-QString withLineFeeds(QString text) {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-} // namespace
 
 Label::Label(QWidget* parent) : QLabel(parent), RectControl(this) {
     setTextFormat(Qt::PlainText);

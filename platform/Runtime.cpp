@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/DisplayProbe.h"
 #include "platform/Exceptions.h"
+#include "platform/TextCodes.h"
 #include "platform/TypeName.h"
 #include "platform/Window.h"
 
@@ -62,11 +63,6 @@ void applyPendingQuit() {
 
 void callStoredHandler(void* handler) {
     (*static_cast<const std::function<void()>*>(handler))();
-}
-
-QString withLineFeeds(QString text) {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 int finishRun(int code) {

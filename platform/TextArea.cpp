@@ -1,26 +1,12 @@
 #include "platform/TextArea.h"
 
 #include "platform/PropertyTable.h"
+#include "platform/TextCodes.h"
 
 #include <QTextDocument>
 #include <QTextOption>
 
 namespace platform {
-
-namespace {
-
-Qt::Alignment horizontalAlignment(std::int32_t code) {
-    switch (code) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
-
-} // namespace
 
 TextArea::TextArea(QWidget* parent) : QTextEdit(parent), RectControl(this) {
     setAcceptRichText(false);

@@ -4,6 +4,7 @@
 #include "platform/Events.h"
 #include "platform/PropertyTable.h"
 #include "platform/Runtime.h"
+#include "platform/TextCodes.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -14,17 +15,6 @@ namespace {
 
 // QLineEdit's own default length limit.
 constexpr int kNoLimit = 32767;
-
-Qt::Alignment horizontalAlignment(std::int32_t code) {
-    switch (code) {
-    case 1:
-        return Qt::AlignHCenter;
-    case 2:
-        return Qt::AlignRight;
-    default:
-        return Qt::AlignLeft;
-    }
-}
 
 } // namespace
 
