@@ -71,7 +71,19 @@ template <class Edit> bool canPerformOnText(EditCommand command, const Edit& edi
     return false;
 }
 
-void performOn(EditCommand command, QLineEdit& edit) {
+// Deletes the selection: a line edit has its own call, the text edits work
+// through their cursor.
+void deleteSelection(QLineEdit& edit) {
+    edit.del();
+}
+
+template <class Edit> void deleteSelection(Edit& edit) {
+    QTextCursor cursor = edit.textCursor();
+    cursor.removeSelectedText();
+    edit.setTextCursor(cursor);
+}
+
+template <class Edit> void performOn(EditCommand command, Edit& edit) {
     switch (command) {
     case EditCommand::Undo:
         edit.undo();
@@ -86,36 +98,8 @@ void performOn(EditCommand command, QLineEdit& edit) {
         edit.paste();
         break;
     case EditCommand::Clear:
-        edit.del();
+        deleteSelection(edit);
         break;
-    case EditCommand::SelectAll:
-        edit.selectAll();
-        break;
-    case EditCommand::None:
-        break;
-    }
-}
-
-template <class Edit> void performOnText(EditCommand command, Edit& edit) {
-    switch (command) {
-    case EditCommand::Undo:
-        edit.undo();
-        break;
-    case EditCommand::Cut:
-        edit.cut();
-        break;
-    case EditCommand::Copy:
-        edit.copy();
-        break;
-    case EditCommand::Paste:
-        edit.paste();
-        break;
-    case EditCommand::Clear: {
-        QTextCursor cursor = edit.textCursor();
-        cursor.removeSelectedText();
-        edit.setTextCursor(cursor);
-        break;
-    }
     case EditCommand::SelectAll:
         edit.selectAll();
         break;
@@ -152,9 +136,9 @@ bool perform(EditCommand command, QWidget* widget) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         performOn(command, *edit);
     else if (auto* edit = qobject_cast<QTextEdit*>(widget))
-        performOnText(command, *edit);
+        performOn(command, *edit);
     else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
-        performOnText(command, *edit);
+        performOn(command, *edit);
     return true;
 }
 
