@@ -2,28 +2,44 @@
 
 #include "platform/PropertyTarget.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 
-bool sameNameIgnoringCase(QByteArrayView a, const char* b) {
-    const QByteArrayView other(b);
-    return a.compare(other, Qt::CaseInsensitive) == 0;
+int compareIgnoringCase(QByteArrayView a, QByteArrayView b) {
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+bool nameBefore(const PropertyDef* a, const PropertyDef* b) {
+    return compareIgnoringCase(a->name, b->name) < 0;
 }
 
 } // namespace
 
 PropertyTable::PropertyTable(std::initializer_list<PropertyDef> own, const PropertyTable* parent)
-    : own_(own), parent_(parent) {}
+    : own_(own), parent_(parent) {
+    // Own properties first, so that the stable sort keeps them ahead of an
+    // inherited one of the same name, which unique then drops.
+    for (const PropertyDef& def : own_)
+        index_.push_back(&def);
+    if (parent_)
+        index_.insert(index_.end(), parent_->index_.begin(), parent_->index_.end());
+    std::stable_sort(index_.begin(), index_.end(), nameBefore);
+    const auto sameName = [](const PropertyDef* a, const PropertyDef* b) {
+        return compareIgnoringCase(a->name, b->name) == 0;
+    };
+    index_.erase(std::unique(index_.begin(), index_.end(), sameName), index_.end());
+}
 
 const PropertyDef* PropertyTable::find(QByteArrayView name) const {
-    for (const PropertyTable* table = this; table; table = table->parent_) {
-        for (const PropertyDef& def : table->own_) {
-            if (sameNameIgnoringCase(name, def.name))
-                return &def;
-        }
-    }
-    return nullptr;
+    const auto it = std::lower_bound(
+        index_.begin(), index_.end(), name,
+        [](const PropertyDef* def, QByteArrayView key) { return compareIgnoringCase(def->name, key) < 0; });
+    if (it == index_.end() || compareIgnoringCase((*it)->name, name) != 0)
+        return nullptr;
+    return *it;
 }
 
 std::vector<const PropertyDef*> PropertyTable::all() const {

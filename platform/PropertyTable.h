@@ -25,6 +25,9 @@ struct PropertyDef {
 class PropertyTable {
 public:
     PropertyTable(std::initializer_list<PropertyDef> own, const PropertyTable* parent = nullptr);
+    // The index points into the table itself.
+    PropertyTable(const PropertyTable&) = delete;
+    PropertyTable& operator=(const PropertyTable&) = delete;
 
     // The property of that name, without regard to letter case, or nullptr.
     const PropertyDef* find(QByteArrayView name) const;
@@ -34,6 +37,9 @@ public:
 private:
     std::vector<PropertyDef> own_;
     const PropertyTable* parent_;
+    // Every property the table finds, own ones hiding inherited ones of the
+    // same name, sorted by name without regard to case.
+    std::vector<const PropertyDef*> index_;
 };
 
 namespace detail {

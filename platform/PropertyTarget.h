@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -30,7 +33,10 @@ protected:
     QString storedString(const char* name) const;
 
 private:
-    QHash<QByteArray, PropertyValue> stored_;
+    const PropertyValue* findStored(std::string_view name) const;
+
+    // A handful per object, looked up by short names: a scan beats hashing.
+    std::vector<std::pair<std::string, PropertyValue>> stored_;
 };
 
 // Gives the target every property of the list. The whole list is read first:

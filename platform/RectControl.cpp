@@ -184,8 +184,15 @@ bool RectControl::isEnabledHere() const {
 }
 
 void RectControl::updateShown() {
-    self_->setVisible(isShown());
-    self_->setEnabled(isEnabledHere());
+    const bool shown = isShown();
+    const bool enabled = isEnabledHere();
+    // Only this class shows, hides, enables and disables the widget, so the
+    // state last given is the widget's.
+    if (applied_ && applied_->shown == shown && applied_->enabled == enabled)
+        return;
+    applied_ = AppliedState{shown, enabled};
+    self_->setVisible(shown);
+    self_->setEnabled(enabled);
     shownChanged();
 }
 
@@ -251,6 +258,11 @@ void RectControl::applyTextStyle() {
     font.setBold(bold_);
     font.setItalic(italic_);
     font.setUnderline(underline_);
+    // A font change makes Qt relayout and repolish the widget; the style
+    // properties of a list mostly give the font it already has.
+    if (appliedFont_ && *appliedFont_ == font)
+        return;
+    appliedFont_ = font;
     applyFont(font);
 }
 
@@ -260,18 +272,22 @@ void RectControl::applyFont(const QFont& font) {
 
 void RectControl::SetTextColor(const QColor& color) {
     textColor_ = color;
-    QPalette palette = self_->palette();
-    palette.setColor(textRole(), color);
-    self_->setPalette(palette);
+    setPaletteColor(textRole(), color);
 }
 
 void RectControl::SetBackColor(const QColor& color) {
     backColor_ = color;
-    QPalette palette = self_->palette();
-    palette.setColor(backRole(), color);
-    self_->setPalette(palette);
+    setPaletteColor(backRole(), color);
     if (backRole() == QPalette::Window)
         self_->setAutoFillBackground(true);
+}
+
+void RectControl::setPaletteColor(QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = self_->palette();
+    if (self_->testAttribute(Qt::WA_SetPalette) && palette.color(role) == color)
+        return;
+    palette.setColor(role, color);
+    self_->setPalette(palette);
 }
 
 bool RectControl::acceptsEvent(EventId) const {

@@ -8,12 +8,14 @@
 #include "platform/PropertyTarget.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -139,6 +141,7 @@ protected:
 private:
     void applyGeometry();
     void applyTextStyle();
+    void setPaletteColor(QPalette::ColorRole role, const QColor& color);
     void tabOrderChanged();
 
     QWidget* self_;
@@ -157,6 +160,11 @@ private:
     bool bold_ = false, italic_ = false, underline_ = false;
     QColor textColor_, backColor_;
     std::map<EventId, std::shared_ptr<Delegate>> handlers_;
+    struct AppliedState {
+        bool shown, enabled;
+    };
+    std::optional<AppliedState> applied_; // what updateShown last gave the widget
+    std::optional<QFont> appliedFont_;    // what applyTextStyle last gave it
 };
 
 } // namespace platform

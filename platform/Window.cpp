@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <typeinfo>
 
 namespace platform {
@@ -93,18 +94,32 @@ void Window::Constructor() {
     // implicit window finds this one instead of building another.
     unlist(this);
     implicitWindows().push_back({implicitName(), this});
+    // A Visible set by the hooks takes effect once the controls exist: built
+    // in a hidden window, they are laid out and shown once instead of after
+    // every property.
+    building_ = true;
     try {
         Layout();
         CreateControls();
     } catch (...) {
+        building_ = false;
         unlist(this);
         throw;
     }
+    building_ = false;
     updateTabOrder();
+    if (visible_)
+        SetVisible(true);
 }
 
 QString Window::implicitName() const {
     return typeName(typeid(*this));
+}
+
+std::size_t Window::NameHash::operator()(const QString& name) const noexcept {
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t*>(name.constData()),
+                            static_cast<std::size_t>(name.size())));
 }
 
 RectControl* Window::New(ControlClass controlClass) {
@@ -149,15 +164,15 @@ void Window::AddControl(const QString& name, RectControl* control) {
         control->updateShown();
     }
     widget->setObjectName(name);
-    registry_.insert(name, widget);
+    registry_.insert_or_assign(name, widget);
     remember(control);
 }
 
 RectControl* Window::ControlByName(const QString& name) const {
-    const auto it = registry_.constFind(name);
-    if (it == registry_.cend() || it->isNull())
+    const auto it = registry_.find(name);
+    if (it == registry_.end() || it->second.isNull())
         return nullptr;
-    return RectControl::fromWidget(it->data());
+    return RectControl::fromWidget(it->second.data());
 }
 
 std::vector<RectControl*> Window::controls() const {
@@ -178,10 +193,10 @@ void Window::remember(RectControl* control) {
 
 void Window::controlRenamed(RectControl* control, const QString& oldName) {
     const auto it = registry_.find(oldName);
-    if (it == registry_.end() || it->data() != control->controlWidget())
+    if (it == registry_.end() || it->second.data() != control->controlWidget())
         return;
     registry_.erase(it);
-    registry_.insert(control->Name(), control->controlWidget());
+    registry_.insert_or_assign(control->Name(), control->controlWidget());
 }
 
 void Window::SetMenuBar(std::shared_ptr<platform::MenuBar> menuBar) {
@@ -309,6 +324,8 @@ void Window::SetBackColor(const QColor& color) {
 
 void Window::SetVisible(bool visible) {
     visible_ = visible;
+    if (building_)
+        return;
     if (!visible)
         hide();
     else if (fullScreen_)

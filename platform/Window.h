@@ -11,12 +11,12 @@
 #include "platform/PropertyTarget.h"
 
 #include <QColor>
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QMenuBar;
@@ -36,8 +36,8 @@ public:
     ~Window() override;
 
     // Builds the window: lists it under implicitName(), then runs Layout and
-    // CreateControls. An exception from a hook unlists the window and passes
-    // on to the caller.
+    // CreateControls, and shows it if the hooks made it Visible. An exception
+    // from a hook unlists the window and passes on to the caller.
     void Constructor();
     // The name the window is listed under; by default the C++ class's.
     virtual QString implicitName() const;
@@ -132,9 +132,14 @@ private:
     QWidget* content_;
     std::shared_ptr<platform::MenuBar> menuBar_;
     MenuBarView* menuBarView_ = nullptr; // a child of the window
-    QHash<QString, QPointer<QWidget>> registry_;
+    // Qt's own string hash is slow for names this short.
+    struct NameHash {
+        std::size_t operator()(const QString& name) const noexcept;
+    };
+    std::unordered_map<QString, QPointer<QWidget>, NameHash> registry_;
     std::vector<QPointer<QWidget>> controls_;
     bool tabOrderDirty_ = false;
+    bool building_ = false; // Constructor is running the hooks
 
     std::int32_t width_ = 0, height_ = 0;
     std::int32_t minWidth_ = 0, minHeight_ = 0;
