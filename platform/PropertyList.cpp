@@ -69,17 +69,16 @@ void appendBigEndian32(QByteArray& bytes, std::uint32_t value) {
 // so that every failure can say where it happened.
 class Reader {
 public:
-    Reader(QByteArrayView list, const PropertyTypeLookup& typeOf) : list_(list), typeOf_(typeOf) {}
+    Reader(QByteArrayView list, const PropertyTypeLookup& typeOf, const PropertyItemSink& sink)
+        : list_(list), typeOf_(typeOf), sink_(sink) {}
 
-    std::vector<PropertyItem> readAll() {
-        std::vector<PropertyItem> items;
+    void readAll() {
         while (pos_ < list_.size())
-            items.push_back(readItem());
-        return items;
+            readItem();
     }
 
 private:
-    PropertyItem readItem() {
+    void readItem() {
         const qsizetype itemStart = pos_;
         qsizetype space = itemStart;
         while (space < list_.size() && list_[space] != kSeparator)
@@ -99,8 +98,7 @@ private:
         name_ = name;
         type_ = *type;
         pos_ = space + 1;
-        PropertyItem item{name.toByteArray(), readValue()};
-        return item;
+        sink_(name, readValue());
     }
 
     PropertyValue readValue() {
@@ -151,6 +149,7 @@ private:
 
     QByteArrayView list_;
     const PropertyTypeLookup& typeOf_;
+    const PropertyItemSink& sink_;
     qsizetype pos_ = 0;
     QByteArrayView name_;
     PropertyType type_ = PropertyType::Int32;
@@ -222,8 +221,17 @@ PropertyListWriter& PropertyListWriter::add(std::string_view name, const Propert
     return *this;
 }
 
+void readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf,
+                      const PropertyItemSink& sink) {
+    Reader(list, typeOf, sink).readAll();
+}
+
 std::vector<PropertyItem> readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf) {
-    return Reader(list, typeOf).readAll();
+    std::vector<PropertyItem> items;
+    readPropertyList(list, typeOf, [&items](QByteArrayView name, PropertyValue&& value) {
+        items.push_back({name.toByteArray(), std::move(value)});
+    });
+    return items;
 }
 
 } // namespace platform

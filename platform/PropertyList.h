@@ -53,4 +53,10 @@ using PropertyTypeLookup = std::function<std::optional<PropertyType>(QByteArrayV
 // or a value that runs past the end; never reads past the end of the list.
 std::vector<PropertyItem> readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf);
 
+// Reads a list the same way, handing each item to the sink as soon as it is
+// read; the name is a view into the list.
+using PropertyItemSink = std::function<void(QByteArrayView name, PropertyValue&& value)>;
+void readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf,
+                      const PropertyItemSink& sink);
+
 } // namespace platform

@@ -39,7 +39,11 @@ private:
     const PropertyTable* parent_;
     // Every property the table finds, own ones hiding inherited ones of the
     // same name, sorted by name without regard to case.
-    std::vector<const PropertyDef*> index_;
+    struct IndexEntry {
+        QByteArrayView name;
+        const PropertyDef* def;
+    };
+    std::vector<IndexEntry> index_;
 };
 
 namespace detail {

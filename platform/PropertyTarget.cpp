@@ -46,19 +46,21 @@ QString PropertyTarget::storedString(const char* name) const {
 
 void SetProperties(PropertyTarget& target, QByteArrayView list) {
     const PropertyTable& table = target.propertyTable();
-    // The reader looks each name up once, in list order; the properties it
-    // found are kept to apply the items with.
-    std::vector<const PropertyDef*> defs;
-    const std::vector<PropertyItem> items =
-        readPropertyList(list, [&](QByteArrayView name) -> std::optional<PropertyType> {
-            const PropertyDef* def = table.find(name);
-            if (!def)
+    // Each name is looked up once: the reader asks for its type, then hands
+    // over the value, which is kept with the property found.
+    std::vector<std::pair<const PropertyDef*, PropertyValue>> items;
+    const PropertyDef* current = nullptr;
+    readPropertyList(
+        list,
+        [&](QByteArrayView name) -> std::optional<PropertyType> {
+            current = table.find(name);
+            if (!current)
                 return std::nullopt;
-            defs.push_back(def);
-            return def->type;
-        });
-    for (std::size_t i = 0; i < items.size(); ++i)
-        defs[i]->apply(target, *defs[i], items[i].value);
+            return current->type;
+        },
+        [&](QByteArrayView, PropertyValue&& value) { items.emplace_back(current, std::move(value)); });
+    for (const auto& [def, value] : items)
+        def->apply(target, *def, value);
 }
 
 } // namespace platform

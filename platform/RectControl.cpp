@@ -191,7 +191,13 @@ void RectControl::updateShown() {
     if (applied_ && applied_->shown == shown && applied_->enabled == enabled)
         return;
     applied_ = AppliedState{shown, enabled};
-    self_->setVisible(shown);
+    // A child that was never hidden shows with its window; showing it while
+    // the window is still hidden (being built) would only do the work twice.
+    const QWidget* parent = self_->parentWidget();
+    const bool showsWithParent = !self_->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+                                 parent && !parent->isVisible();
+    if (!(shown && showsWithParent))
+        self_->setVisible(shown);
     self_->setEnabled(enabled);
     shownChanged();
 }
@@ -235,6 +241,13 @@ void RectControl::SetUnderline(bool underline) {
 }
 
 void RectControl::applyTextStyle() {
+    // A font change makes Qt relayout and repolish the widget, and a list
+    // mostly gives the style the control already has: skip those. A control
+    // whose style is the default keeps the font its widget inherits.
+    const TextStyle style{textFont_, textSize_, textUnit_, bold_, italic_, underline_};
+    if (style == appliedStyle_)
+        return;
+    appliedStyle_ = style;
     QFont font = QApplication::font(self_);
     if (!textFont_.isEmpty() &&
         textFont_.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
@@ -258,11 +271,6 @@ void RectControl::applyTextStyle() {
     font.setBold(bold_);
     font.setItalic(italic_);
     font.setUnderline(underline_);
-    // A font change makes Qt relayout and repolish the widget; the style
-    // properties of a list mostly give the font it already has.
-    if (appliedFont_ && *appliedFont_ == font)
-        return;
-    appliedFont_ = font;
     applyFont(font);
 }
 

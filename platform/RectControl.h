@@ -8,7 +8,6 @@
 #include "platform/PropertyTarget.h"
 
 #include <QColor>
-#include <QFont>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
@@ -164,7 +163,14 @@ private:
         bool shown, enabled;
     };
     std::optional<AppliedState> applied_; // what updateShown last gave the widget
-    std::optional<QFont> appliedFont_;    // what applyTextStyle last gave it
+    struct TextStyle {
+        QString font = QStringLiteral("System");
+        double size = 0;
+        std::int32_t unit = 0;
+        bool bold = false, italic = false, underline = false;
+        bool operator==(const TextStyle&) const = default;
+    };
+    TextStyle appliedStyle_; // the style the widget's font shows
 };
 
 } // namespace platform
