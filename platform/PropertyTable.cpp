@@ -3,6 +3,7 @@
 #include "platform/PropertyTarget.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -14,44 +15,37 @@ char foldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-int compareIgnoringCase(QByteArrayView a, QByteArrayView b) {
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(foldCase(a[i]));
-        const auto y = static_cast<unsigned char>(foldCase(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+std::string foldedName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = foldCase(c);
+    return folded;
 }
 
 } // namespace
 
 PropertyTable::PropertyTable(std::initializer_list<PropertyDef> own, const PropertyTable* parent)
     : own_(own), parent_(parent) {
-    // Own properties first, so that the stable sort keeps them ahead of an
-    // inherited one of the same name, which unique then drops.
-    for (const PropertyDef& def : own_)
-        index_.push_back({QByteArrayView(def.name), &def});
-    if (parent_)
-        index_.insert(index_.end(), parent_->index_.begin(), parent_->index_.end());
-    std::stable_sort(index_.begin(), index_.end(), [](const IndexEntry& a, const IndexEntry& b) {
-        return compareIgnoringCase(a.name, b.name) < 0;
-    });
-    const auto sameName = [](const IndexEntry& a, const IndexEntry& b) {
-        return compareIgnoringCase(a.name, b.name) == 0;
-    };
-    index_.erase(std::unique(index_.begin(), index_.end(), sameName), index_.end());
+    if (parent_) {
+        index_ = parent_->index_;
+        longestName_ = parent_->longestName_;
+    }
+    for (const PropertyDef& def : own_) {
+        index_.insert_or_assign(foldedName(def.name), &def);
+        longestName_ = std::max(longestName_, std::string_view(def.name).size());
+    }
 }
 
 const PropertyDef* PropertyTable::find(QByteArrayView name) const {
-    const auto it = std::lower_bound(index_.begin(), index_.end(), name,
-                                     [](const IndexEntry& entry, QByteArrayView key) {
-                                         return compareIgnoringCase(entry.name, key) < 0;
-                                     });
-    if (it == index_.end() || compareIgnoringCase(it->name, name) != 0)
+    // Folded on the stack: no allocation per lookup.
+    std::array<char, 64> buffer;
+    const auto size = static_cast<std::size_t>(name.size());
+    if (size > longestName_ || size > buffer.size())
         return nullptr;
-    return it->def;
+    for (std::size_t i = 0; i < size; ++i)
+        buffer[i] = foldCase(name[static_cast<qsizetype>(i)]);
+    const auto it = index_.find(std::string_view(buffer.data(), size));
+    return it == index_.end() ? nullptr : it->second;
 }
 
 std::vector<const PropertyDef*> PropertyTable::all() const {

@@ -8,7 +8,10 @@
 #include <QByteArrayView>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -37,13 +40,16 @@ public:
 private:
     std::vector<PropertyDef> own_;
     const PropertyTable* parent_;
-    // Every property the table finds, own ones hiding inherited ones of the
-    // same name, sorted by name without regard to case.
-    struct IndexEntry {
-        QByteArrayView name;
-        const PropertyDef* def;
+    // Every property the table finds by its lower-case name, own ones hiding
+    // inherited ones of the same name.
+    struct NameHash {
+        using is_transparent = void; // looked up by string_view
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
     };
-    std::vector<IndexEntry> index_;
+    std::unordered_map<std::string, const PropertyDef*, NameHash, std::equal_to<>> index_;
+    std::size_t longestName_ = 0;
 };
 
 namespace detail {
