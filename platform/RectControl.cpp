@@ -285,17 +285,20 @@ void RectControl::SetTextColor(const QColor& color) {
 
 void RectControl::SetBackColor(const QColor& color) {
     backColor_ = color;
-    setPaletteColor(backRole(), color);
-    if (backRole() == QPalette::Window)
+    if (setPaletteColor(backRole(), color) && backRole() == QPalette::Window)
         self_->setAutoFillBackground(true);
 }
 
-void RectControl::setPaletteColor(QPalette::ColorRole role, const QColor& color) {
+bool RectControl::setPaletteColor(QPalette::ColorRole role, const QColor& color) {
+    // A colour the widget already shows is left as it is: setting a palette
+    // costs Qt a copy, a resolve and a change event down the widget's
+    // children, and lists mostly give the colours the widget has anyway.
+    if (self_->palette().color(role) == color)
+        return false;
     QPalette palette = self_->palette();
-    if (self_->testAttribute(Qt::WA_SetPalette) && palette.color(role) == color)
-        return;
     palette.setColor(role, color);
     self_->setPalette(palette);
+    return true;
 }
 
 bool RectControl::acceptsEvent(EventId) const {

@@ -140,7 +140,8 @@ protected:
 private:
     void applyGeometry();
     void applyTextStyle();
-    void setPaletteColor(QPalette::ColorRole role, const QColor& color);
+    // Whether the palette changed.
+    bool setPaletteColor(QPalette::ColorRole role, const QColor& color);
     void tabOrderChanged();
 
     QWidget* self_;
