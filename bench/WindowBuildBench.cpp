@@ -6,7 +6,6 @@
 // pictures between iterations, as the game does after its first build;
 // "decoding" forgets them before every build, so all twelve JPEGs are decoded
 // each time on both sides.
-#include "DeferredShowMein.h"
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "window/PictureItems.h"
@@ -41,19 +40,6 @@ void buildMein(benchmark::State& state, Pictures pictures, Events events) {
     }
 }
 
-// The same, with the controls created before the window is shown.
-void buildDeferred(benchmark::State& state, Pictures pictures, Events events) {
-    for (auto _ : state) {
-        if (pictures == Decoding)
-            window::pictures::resetPictureItemsForTesting();
-        auto* window = new DeferredShowMein;
-        window->Constructor();
-        finish(events);
-        delete window;
-        dropDeleted();
-    }
-}
-
 void buildPlain(benchmark::State& state, Pictures pictures, Events events) {
     // Kept for the whole run, as the game's picture items keep theirs.
     static PlainPictures cache;
@@ -70,9 +56,6 @@ void buildPlain(benchmark::State& state, Pictures pictures, Events events) {
 void registerPair(const char* variant, Pictures pictures, Events events) {
     const std::string base = std::string("BuildWindow/") + variant;
     benchmark::RegisterBenchmark((base + "/mein").c_str(), buildMein, pictures, events)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "/meinDeferredShow").c_str(), buildDeferred, pictures,
-                                 events)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((base + "/plainQt").c_str(), buildPlain, pictures, events)
         ->Unit(benchmark::kMicrosecond);

@@ -21,7 +21,7 @@ namespace {
 
 // The sides we compare against plain Qt, and the target of each group (0:
 // no target, the figure is reported only).
-const char* const kOurSides[] = {"/mein", "/meinDeferredShow", "/rules", "/platform"};
+const char* const kOurSides[] = {"/mein", "/rules", "/platform"};
 constexpr const char* kPlainSide = "/plainQt";
 
 // The offscreen platform says this on every window with size limits; it
