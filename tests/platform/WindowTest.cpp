@@ -173,6 +173,39 @@ TEST_F(WindowTest, RenamedControlIsFoundUnderItsNewName) {
     EXPECT_EQ(window->ControlByName("Old"), nullptr);
 }
 
+// The controls are made in the hidden window and appear with it, each as its
+// own Visible says.
+TEST_F(WindowTest, WindowMadeVisibleByItsListShowsOnceItsControlsExist) {
+    auto* window = new TestWindow;
+    bool visibleWhileCreating = true;
+    window->onLayout = [](TestWindow& w) { SetProperties(w, windowList(300, 200)); };
+    window->onCreateControls = [&](TestWindow& w) {
+        visibleWhileCreating = w.isVisible();
+        platformtest::makeControl<TextField>(w, ControlClass::TextField, "Shown",
+                                             controlList("Shown", 10, 10, 80, 22).bytes());
+        auto hiddenList = controlList("Hidden", 10, 40, 80, 22);
+        hiddenList.boolean("Visible", false);
+        platformtest::makeControl<TextField>(w, ControlClass::TextField, "Hidden",
+                                             hiddenList.bytes());
+    };
+    window->Constructor();
+    EXPECT_FALSE(visibleWhileCreating);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->Visible());
+    EXPECT_TRUE(window->ControlByName("Shown")->controlWidget()->isVisible());
+    EXPECT_FALSE(window->ControlByName("Hidden")->controlWidget()->isVisible());
+}
+
+TEST_F(WindowTest, WindowWhoseListLeavesItInvisibleStaysHidden) {
+    auto* window = new TestWindow;
+    window->onLayout = [](TestWindow& w) {
+        SetProperties(w, windowList(300, 200));
+        w.SetVisible(false);
+    };
+    window->Constructor();
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(WindowTest, ControlMadeAfterTheWindowShowsIsShownToo) {
     auto* window = new TestWindow;
     window->SetVisible(true);
