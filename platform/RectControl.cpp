@@ -211,32 +211,32 @@ void RectControl::SetHelpTag(const QString& text) {
 }
 
 void RectControl::SetTextFont(const QString& family) {
-    textFont_ = family;
+    style_.font = family;
     applyTextStyle();
 }
 
 void RectControl::SetTextSize(double size) {
-    textSize_ = size;
+    style_.size = size;
     applyTextStyle();
 }
 
 void RectControl::SetTextUnit(std::int32_t unit) {
-    textUnit_ = unit;
+    style_.unit = unit;
     applyTextStyle();
 }
 
 void RectControl::SetBold(bool bold) {
-    bold_ = bold;
+    style_.bold = bold;
     applyTextStyle();
 }
 
 void RectControl::SetItalic(bool italic) {
-    italic_ = italic;
+    style_.italic = italic;
     applyTextStyle();
 }
 
 void RectControl::SetUnderline(bool underline) {
-    underline_ = underline;
+    style_.underline = underline;
     applyTextStyle();
 }
 
@@ -244,33 +244,32 @@ void RectControl::applyTextStyle() {
     // A font change makes Qt relayout and repolish the widget, and a list
     // mostly gives the style the control already has: skip those. A control
     // whose style is the default keeps the font its widget inherits.
-    const TextStyle style{textFont_, textSize_, textUnit_, bold_, italic_, underline_};
-    if (style == appliedStyle_)
+    if (style_ == appliedStyle_)
         return;
-    appliedStyle_ = style;
+    appliedStyle_ = style_;
     QFont font = QApplication::font(self_);
-    if (!textFont_.isEmpty() &&
-        textFont_.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
-        font.setFamilies({textFont_});
-    if (textSize_ > 0) {
-        switch (textUnit_) {
+    if (!style_.font.isEmpty() &&
+        style_.font.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0)
+        font.setFamilies({style_.font});
+    if (style_.size > 0) {
+        switch (style_.unit) {
         case 1:
-            font.setPixelSize(std::max(1, qRound(textSize_)));
+            font.setPixelSize(std::max(1, qRound(style_.size)));
             break;
         case 3:
-            font.setPointSizeF(textSize_ * 72.0);
+            font.setPointSizeF(style_.size * 72.0);
             break;
         case 4:
-            font.setPointSizeF(textSize_ * 72.0 / 25.4);
+            font.setPointSizeF(style_.size * 72.0 / 25.4);
             break;
         default:
-            font.setPointSizeF(textSize_);
+            font.setPointSizeF(style_.size);
             break;
         }
     }
-    font.setBold(bold_);
-    font.setItalic(italic_);
-    font.setUnderline(underline_);
+    font.setBold(style_.bold);
+    font.setItalic(style_.italic);
+    font.setUnderline(style_.underline);
     applyFont(font);
 }
 

@@ -93,17 +93,17 @@ public:
     // Text style. TextFont "System" (or empty) is the application's font;
     // TextSize 0 is its size. TextUnit: 0 default (points), 1 pixels,
     // 2 points, 3 inches, 4 millimetres.
-    QString TextFont() const { return textFont_; }
+    QString TextFont() const { return style_.font; }
     void SetTextFont(const QString& family);
-    double TextSize() const { return textSize_; }
+    double TextSize() const { return style_.size; }
     void SetTextSize(double size);
-    std::int32_t TextUnit() const { return textUnit_; }
+    std::int32_t TextUnit() const { return style_.unit; }
     void SetTextUnit(std::int32_t unit);
-    bool Bold() const { return bold_; }
+    bool Bold() const { return style_.bold; }
     void SetBold(bool bold);
-    bool Italic() const { return italic_; }
+    bool Italic() const { return style_.italic; }
     void SetItalic(bool italic);
-    bool Underline() const { return underline_; }
+    bool Underline() const { return style_.underline; }
     void SetUnderline(bool underline);
     QColor TextColor() const { return textColor_; }
     void SetTextColor(const QColor& color);
@@ -154,16 +154,6 @@ private:
     bool tabStop_ = true;
     bool visible_ = true;
     bool enabled_ = true;
-    QString textFont_ = QStringLiteral("System");
-    double textSize_ = 0;
-    std::int32_t textUnit_ = 0;
-    bool bold_ = false, italic_ = false, underline_ = false;
-    QColor textColor_, backColor_;
-    std::map<EventId, std::shared_ptr<Delegate>> handlers_;
-    struct AppliedState {
-        bool shown, enabled;
-    };
-    std::optional<AppliedState> applied_; // what updateShown last gave the widget
     struct TextStyle {
         QString font = QStringLiteral("System");
         double size = 0;
@@ -171,7 +161,14 @@ private:
         bool bold = false, italic = false, underline = false;
         bool operator==(const TextStyle&) const = default;
     };
+    TextStyle style_;
     TextStyle appliedStyle_; // the style the widget's font shows
+    QColor textColor_, backColor_;
+    std::map<EventId, std::shared_ptr<Delegate>> handlers_;
+    struct AppliedState {
+        bool shown, enabled;
+    };
+    std::optional<AppliedState> applied_; // what updateShown last gave the widget
 };
 
 } // namespace platform

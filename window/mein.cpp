@@ -259,10 +259,6 @@ bool mein::TextField1_KeyDown(platform::TextField* field, const QString& /*key*/
     return battle::TextField1_KeyDown(implicitInstance(), senderText);
 }
 
-std::span<const mein::ActionMethod> mein::actionMethods() {
-    return kActionMethods;
-}
-
 const mein::ActionMethod* mein::findActionMethod(std::string_view name) {
     for (const ActionMethod& method : kActionMethods)
         if (method.name == name)

@@ -23,7 +23,6 @@
 
 #include <QString>
 #include <memory>
-#include <span>
 #include <string_view>
 
 namespace platform {
@@ -77,8 +76,7 @@ public:
         std::string_view name; // "<button>_Action"
         void (*command)(battle::GameWindow& window);
     };
-    // The push buttons' handlers, in the creation order of their buttons.
-    static std::span<const ActionMethod> actionMethods();
+    // The push button handler of that name, or nullptr.
     static const ActionMethod* findActionMethod(std::string_view name);
 
     // The class's description: its own methods in class-table order (window
