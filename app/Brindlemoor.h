@@ -2,7 +2,7 @@
 // The application class. Its one object holds the shared menu bar and has no
 // behaviour of its own: every application event keeps the runtime's default.
 #include "platform/Application.h"
-#include "platform/ClassRecord.h"
+#include "platform/core/ClassRecord.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/Brindlemoor.h"
-#include "app/MenuBar1.h"
-#include "platform/Exceptions.h"
+#include "menubar/MenuBar1.h"
+#include "platform/core/Exceptions.h"
 #include "platform/Runtime.h"
 #include "window/mein.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
 void initialize() {
     (void)Brindlemoor::classRecord();
     (void)window::mein::classRecord();
-    (void)MenuBar1::classRecord();
+    (void)menubar::MenuBar1::classRecord();
 }
 
 void Main() {
@@ -47,7 +47,7 @@ void NewAppInstance() {
     auto application = std::make_shared<Brindlemoor>();
     application->Constructor();
     // The first request builds the bar, before any window exists.
-    application->SetMenuBar(MenuBar1::implicitInstance());
+    application->SetMenuBar(menubar::MenuBar1::implicitInstance());
     platform::RuntimeRegisterAppObject(std::move(application));
 }
 
@@ -60,7 +60,7 @@ void MakeDefaultView() {
 
 void finalize() {
     // Last of the clean-up: the module's reference to the shared menu bar.
-    MenuBar1::implicitInstanceExit();
+    menubar::MenuBar1::implicitInstanceExit();
 }
 
 std::exception_ptr CallFunctionWithExceptionHandling(void (*function)(void*), void* argument) {

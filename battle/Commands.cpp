@@ -3,7 +3,7 @@
 #include "battle/Fights.h"
 #include "battle/GameWindow.h"
 #include "battle/Primitives.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,7 +1,7 @@
 #include "battle/Fights.h"
 
 #include "battle/Primitives.h"
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 
 namespace battle {
 

@@ -1,6 +1,6 @@
 #include "battle/Narration.h"
 
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 
 namespace battle {
 

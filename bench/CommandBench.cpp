@@ -14,7 +14,7 @@
 #include "PlainQtWindow.h"
 #include "QuietMein.h"
 #include "battle/Commands.h"
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 
 #include <QLineEdit>
 #include <array>

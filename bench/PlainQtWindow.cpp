@@ -1,7 +1,7 @@
 #include "PlainQtWindow.h"
 
 #include "PlainPictures.h"
-#include "app/MenuTable.h"
+#include "menubar/MenuTable.h"
 #include "window/ControlTable.h"
 
 #include <QFrame>
@@ -29,7 +29,7 @@ QString lines(std::string_view text) {
 
 void buildMenus(QMenuBar* bar) {
     QMenu* menu = nullptr;
-    for (const app::MenuRow& row : app::menuTable()) {
+    for (const menubar::MenuRow& row : menubar::menuTable()) {
         if (row.parent.empty()) {
             menu = bar->addMenu(qs(row.text));
             continue;

@@ -10,7 +10,7 @@
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "QuietMein.h"
-#include "platform/PropertyTarget.h"
+#include "platform/core/PropertyTarget.h"
 #include "platform/TextField.h"
 #include "window/ControlTable.h"
 #include "window/PropertyLists.h"

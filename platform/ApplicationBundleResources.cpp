@@ -1,6 +1,6 @@
 #include "platform/ApplicationBundleResources.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QCoreApplication>
 #include <QDir>

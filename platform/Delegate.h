@@ -2,7 +2,7 @@
 // A delegate: a function to call, with its target object. Kind 1 holds the
 // target weakly: once the target is gone, invoking raises NilObjectException
 // and calls nothing. Kind 0 holds no target and passes nullptr for it.
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QObject>
 #include <QPointer>

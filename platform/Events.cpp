@@ -1,7 +1,7 @@
 #include "platform/Events.h"
 
 #include "platform/Delegate.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/RectControl.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/Label.h"
 
-#include "platform/PropertyTable.h"
-#include "platform/TextCodes.h"
+#include "platform/core/PropertyTable.h"
+#include "platform/core/TextCodes.h"
 
 namespace platform {
 

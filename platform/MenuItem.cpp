@@ -1,6 +1,6 @@
 #include "platform/MenuItem.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 namespace platform {
 

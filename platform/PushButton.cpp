@@ -2,7 +2,7 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/PropertyTable.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/Runtime.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/RectControl.h"
 
-#include "platform/Exceptions.h"
-#include "platform/PropertyTable.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/TabPanel.h"
 #include "platform/Window.h"
 

@@ -5,7 +5,7 @@
 // RectControl; the widget is given to the constructor.
 //
 // Property accessors are named after the properties: X() reads, SetX() sets.
-#include "platform/PropertyTarget.h"
+#include "platform/core/PropertyTarget.h"
 
 #include <QColor>
 #include <QPalette>

@@ -2,9 +2,9 @@
 
 #include "platform/Application.h"
 #include "platform/DisplayProbe.h"
-#include "platform/Exceptions.h"
-#include "platform/TextCodes.h"
-#include "platform/TypeName.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/TextCodes.h"
+#include "platform/core/TypeName.h"
 #include "platform/Window.h"
 
 #include <QApplication>

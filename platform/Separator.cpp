@@ -1,6 +1,6 @@
 #include "platform/Separator.h"
 
-#include "platform/PropertyTable.h"
+#include "platform/core/PropertyTable.h"
 
 namespace platform {
 

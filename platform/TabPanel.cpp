@@ -1,6 +1,6 @@
 #include "platform/TabPanel.h"
 
-#include "platform/PropertyTable.h"
+#include "platform/core/PropertyTable.h"
 
 #include <QTabBar>
 

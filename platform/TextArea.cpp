@@ -1,7 +1,7 @@
 #include "platform/TextArea.h"
 
-#include "platform/PropertyTable.h"
-#include "platform/TextCodes.h"
+#include "platform/core/PropertyTable.h"
+#include "platform/core/TextCodes.h"
 
 #include <QTextDocument>
 #include <QTextOption>

@@ -2,9 +2,9 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/PropertyTable.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/Runtime.h"
-#include "platform/TextCodes.h"
+#include "platform/core/TextCodes.h"
 
 #include <QKeyEvent>
 #include <QPointer>

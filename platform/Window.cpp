@@ -1,18 +1,18 @@
 #include "platform/Window.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ImageWell.h"
 #include "platform/Label.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
-#include "platform/PropertyTable.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/PushButton.h"
 #include "platform/RectControl.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
-#include "platform/TypeName.h"
+#include "platform/core/TypeName.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

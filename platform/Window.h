@@ -8,7 +8,7 @@
 // Windows are created with new and delete themselves when closed; closing the
 // last one ends the event loop with exit code 0.
 #include "platform/ControlClass.h"
-#include "platform/PropertyTarget.h"
+#include "platform/core/PropertyTarget.h"
 
 #include <QColor>
 #include <QPointer>

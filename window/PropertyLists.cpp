@@ -1,7 +1,7 @@
 #include "window/PropertyLists.h"
 
-#include "platform/Exceptions.h"
-#include "platform/PropertyList.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PropertyList.h"
 #include "window/ControlTable.h"
 
 #include <QColor>

@@ -1,14 +1,14 @@
 #include "window/mein.h"
 
-#include "app/MenuBar1.h"
+#include "menubar/MenuBar1.h"
 #include "battle/Commands.h"
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/ImageWell.h"
 #include "platform/Label.h"
-#include "platform/PropertyTarget.h"
+#include "platform/core/PropertyTarget.h"
 #include "platform/PushButton.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
@@ -134,7 +134,7 @@ QString mein::implicitName() const {
 }
 
 void mein::Layout() {
-    SetMenuBar(app::MenuBar1::implicitInstance());
+    SetMenuBar(menubar::MenuBar1::implicitInstance());
     platform::SetProperties(*this, QByteArrayView(windowPropertyList()));
 }
 

@@ -15,10 +15,10 @@
 // A click travels: QPushButton → its delegate (holding the window weakly) →
 // the handler of that name in mein's method table → battle::PushButtonN_Action.
 #include "battle/GameWindow.h"
-#include "platform/ClassRecord.h"
-#include "platform/Exceptions.h"
+#include "platform/core/ClassRecord.h"
+#include "platform/core/Exceptions.h"
 #include "platform/MenuBar.h"
-#include "platform/RuntimeCheckCast.h"
+#include "platform/core/RuntimeCheckCast.h"
 #include "platform/Window.h"
 
 #include <QString>

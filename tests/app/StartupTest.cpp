@@ -4,7 +4,7 @@
 #include "app/Startup.h"
 
 #include "app/Brindlemoor.h"
-#include "app/MenuBar1.h"
+#include "menubar/MenuBar1.h"
 #include "platform/Application.h"
 #include "platform/MenuBarView.h"
 #include "platform/MenuItem.h"
@@ -41,7 +41,7 @@ int openMeinWindows() {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::MenuBar1::implicitInstanceExit();
+        menubar::MenuBar1::implicitInstanceExit();
         ASSERT_EQ(openMein(), nullptr);
     }
 
@@ -50,7 +50,7 @@ protected:
         // The runtime's own clean-up: windows, application object, exit state.
         closeAllWindows();
         platform::RuntimeExit();
-        app::MenuBar1::implicitInstanceExit();
+        menubar::MenuBar1::implicitInstanceExit();
     }
 };
 
@@ -59,8 +59,8 @@ TEST_F(StartupTest, NewAppInstanceRegistersTheApplicationWithTheSharedMenuBarBef
     const auto application =
         std::dynamic_pointer_cast<app::Brindlemoor>(platform::RuntimeApplication());
     ASSERT_NE(application, nullptr);
-    EXPECT_TRUE(app::MenuBar1::hasImplicitInstance());
-    EXPECT_EQ(application->MenuBar(), app::MenuBar1::implicitInstance());
+    EXPECT_TRUE(menubar::MenuBar1::hasImplicitInstance());
+    EXPECT_EQ(application->MenuBar(), menubar::MenuBar1::implicitInstance());
     EXPECT_EQ(openMein(), nullptr);
     EXPECT_EQ(openMeinWindows(), 0);
 }
@@ -97,7 +97,7 @@ TEST_F(StartupTest, FinalizeReleasesOnlyTheModulesReferenceToTheMenuBar) {
     app::NewAppInstance();
     const std::weak_ptr<platform::MenuBar> bar = platform::RuntimeApplication()->MenuBar();
     app::finalize();
-    EXPECT_FALSE(app::MenuBar1::hasImplicitInstance());
+    EXPECT_FALSE(menubar::MenuBar1::hasImplicitInstance());
     // The application object still holds it until the runtime lets it go.
     EXPECT_FALSE(bar.expired());
     platform::RuntimeExit();
@@ -107,11 +107,11 @@ TEST_F(StartupTest, FinalizeReleasesOnlyTheModulesReferenceToTheMenuBar) {
 TEST_F(StartupTest, ClassSetUpKeepsRecordsThatWereBuiltByAnEarlierLookup) {
     const platform::ClassRecord* window = &mein::classRecord();
     const platform::ClassRecord* application = &app::Brindlemoor::classRecord();
-    const platform::ClassRecord* bar = &app::MenuBar1::classRecord();
+    const platform::ClassRecord* bar = &menubar::MenuBar1::classRecord();
     app::initialize();
     EXPECT_EQ(&mein::classRecord(), window);
     EXPECT_EQ(&app::Brindlemoor::classRecord(), application);
-    EXPECT_EQ(&app::MenuBar1::classRecord(), bar);
+    EXPECT_EQ(&menubar::MenuBar1::classRecord(), bar);
     EXPECT_EQ(application->name, QStringLiteral("Brindlemoor"));
     EXPECT_EQ(application->baseName, QStringLiteral("Application"));
     EXPECT_EQ(bar->name, QStringLiteral("MenuBar1.MenuBar1"));
@@ -167,7 +167,7 @@ TEST_F(StartupTest, EntryPointRunsTheGameUntilTheQuitItemAndReturnsZero) {
     EXPECT_TRUE(sawWindow);
     // The runtime's exit closed the window; the clean-up released the bar.
     EXPECT_EQ(openMeinWindows(), 0);
-    EXPECT_FALSE(app::MenuBar1::hasImplicitInstance());
+    EXPECT_FALSE(menubar::MenuBar1::hasImplicitInstance());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "MemoryWindow.h"
 
 #include "battle/Commands.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "MemoryWindow.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -3,8 +3,8 @@
 // the values every control of a class shares, and the per-control values.
 #include "window/PropertyLists.h"
 #include "platform/ControlClass.h"
-#include "platform/Exceptions.h"
-#include "platform/PropertyList.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PropertyList.h"
 #include "window/ControlTable.h"
 
 #include <gtest/gtest.h>

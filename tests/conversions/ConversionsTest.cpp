@@ -1,4 +1,4 @@
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 
 #include <QString>
 #include <cmath>

@@ -2,7 +2,7 @@
 // pictures that may be anything but a picture.
 #include "platform/FolderItem.h"
 #include "platform/ApplicationBundleResources.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

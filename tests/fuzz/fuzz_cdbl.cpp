@@ -1,7 +1,7 @@
 // Fuzzes the HP conversion: any text → CDbl → 32-bit integer → Str, and back.
 // The integer must survive the round trip through its own text, and nothing
 // may crash or trip a sanitizer on the way.
-#include "platform/Conversions.h"
+#include "platform/core/Conversions.h"
 
 #include <cstdint>
 #include <cstdlib>

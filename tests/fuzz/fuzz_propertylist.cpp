@@ -3,8 +3,8 @@
 // reads as the same items (texts that are not valid UTF-8 come back with
 // replacement characters, so bytes alone can differ). AddressSanitizer
 // catches any read past the end.
-#include "platform/Exceptions.h"
-#include "platform/PropertyList.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PropertyList.h"
 
 #include <QHash>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/PushButton.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"

@@ -1,6 +1,6 @@
 // MenuItem: the tree of named items, lookups and shortcut texts.
 #include "platform/MenuItem.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/MenuBar.h"
 #include "platform/QuitMenuItem.h"
 #include "platform/Runtime.h"

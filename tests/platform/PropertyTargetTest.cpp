@@ -2,9 +2,9 @@
 // applied in list order; a malformed list applies nothing.
 #include "TestWindow.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/Label.h"
-#include "platform/PropertyTable.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/PushButton.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"

@@ -2,7 +2,7 @@
 // raises.
 #include "TestWindow.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/Label.h"
 #include "platform/MenuItem.h"
 #include "platform/QuitMenuItem.h"

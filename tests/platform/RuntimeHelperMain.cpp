@@ -5,10 +5,10 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/PushButton.h"
 #include "platform/Runtime.h"
-#include "platform/RuntimeCheckCast.h"
+#include "platform/core/RuntimeCheckCast.h"
 #include "platform/Window.h"
 
 #include <QTimer>

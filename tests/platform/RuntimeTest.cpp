@@ -6,7 +6,7 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"

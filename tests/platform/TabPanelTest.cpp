@@ -2,7 +2,7 @@
 // coordinates and show only while their page is current.
 #include "TestWindow.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/PushButton.h"
 #include "platform/TabPanel.h"
 

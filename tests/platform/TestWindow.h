@@ -2,10 +2,10 @@
 // A small window class of the tests' own, and helpers that build property
 // lists and controls the way a window's creation step does.
 #include "platform/ControlClass.h"
-#include "platform/PropertyList.h"
-#include "platform/PropertyTarget.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/PropertyTarget.h"
 #include "platform/RectControl.h"
-#include "platform/RuntimeCheckCast.h"
+#include "platform/core/RuntimeCheckCast.h"
 #include "platform/Window.h"
 
 #include <QApplication>

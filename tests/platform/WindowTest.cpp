@@ -2,7 +2,7 @@
 // list, control registry and the Tab chain.
 #include "TestWindow.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "platform/Label.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"

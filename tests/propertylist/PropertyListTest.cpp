@@ -1,7 +1,7 @@
 // The property-list writer and reader: byte layout of each type, round trips,
 // and malformed lists that must fail cleanly without reading past the end.
-#include "platform/PropertyList.h"
-#include "platform/Exceptions.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

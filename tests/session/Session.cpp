@@ -3,7 +3,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "platform/Runtime.h"
 #include "platform/TabPanel.h"
 #include "platform/TextField.h"

@@ -3,8 +3,8 @@
 // played through real clicks and keys.
 #include "window/mein.h"
 
-#include "app/MenuBar1.h"
-#include "app/MenuTable.h"
+#include "menubar/MenuBar1.h"
+#include "menubar/MenuTable.h"
 #include "platform/ApplicationBundleResources.h"
 #include "platform/Delegate.h"
 #include "platform/Events.h"
@@ -13,7 +13,7 @@
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/QuitMenuItem.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
@@ -277,14 +277,14 @@ TEST_F(MeinTest, WindowTakesTitleSizeAndFrameFromItsPropertyList) {
 
 TEST_F(MeinTest, WindowShowsTheSharedMenuBar) {
     ASSERT_NE(window()->MenuBar(), nullptr);
-    EXPECT_EQ(window()->MenuBar(), app::MenuBar1::implicitInstance());
+    EXPECT_EQ(window()->MenuBar(), menubar::MenuBar1::implicitInstance());
     ASSERT_NE(window()->menuBarWidget(), nullptr);
     EXPECT_TRUE(window()->menuBarWidget()->isVisible());
 }
 
 TEST_F(MeinTest, MenuItemAccessorsFindTheItemsOfTheSharedBar) {
-    const auto bar = app::MenuBar1::implicitInstance();
-    for (const app::MenuRow& row : app::menuTable()) {
+    const auto bar = menubar::MenuBar1::implicitInstance();
+    for (const menubar::MenuRow& row : menubar::menuTable()) {
         SCOPED_TRACE(std::string(row.name));
         const auto item = window()->MenuItemAccessor<platform::MenuItem>(row.name);
         ASSERT_NE(item, nullptr);

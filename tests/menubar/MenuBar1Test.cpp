@@ -1,8 +1,8 @@
 // The shared menu bar as the player meets it: the File and Edit menus of the
 // real window, their shortcuts, editing the focused field and quitting.
-#include "app/MenuBar1.h"
+#include "menubar/MenuBar1.h"
 
-#include "app/MenuTable.h"
+#include "menubar/MenuTable.h"
 #include "platform/MenuBarView.h"
 #include "platform/MenuItem.h"
 #include "platform/Runtime.h"
@@ -72,8 +72,8 @@ private:
 };
 
 TEST_F(MenuBar1Test, EveryRequestReturnsTheOneSharedInstance) {
-    const auto first = app::MenuBar1::implicitInstance();
-    EXPECT_EQ(app::MenuBar1::implicitInstance(), first);
+    const auto first = menubar::MenuBar1::implicitInstance();
+    EXPECT_EQ(menubar::MenuBar1::implicitInstance(), first);
     EXPECT_EQ(window()->MenuBar(), first);
     EXPECT_EQ(first->Count(), 2);
 }
@@ -124,7 +124,7 @@ TEST_F(MenuBar1Test, WindowShowsTheFileAndEditMenusWithTheirShortcuts) {
 }
 
 TEST_F(MenuBar1Test, EveryItemOfTheTableHasItsActionOnTheWindow) {
-    for (const app::MenuRow& row : app::menuTable()) {
+    for (const menubar::MenuRow& row : menubar::menuTable()) {
         SCOPED_TRACE(std::string(row.name));
         const auto item = window()->MenuItemAccessor<platform::MenuItem>(row.name);
         ASSERT_NE(item, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime's checked downcast. Nil passes as nil; an object of another
 // class raises RuntimeException.
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <memory>
 #include <string>

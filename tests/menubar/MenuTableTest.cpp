@@ -1,16 +1,16 @@
 // The menu bar's item table: the eleven items in creation order, with the
 // shortcut that is the empty text kept apart from the one never set.
-#include "app/MenuTable.h"
+#include "menubar/MenuTable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using app::MenuBuilder;
-using app::MenuItemClass;
-using app::MenuRow;
-using app::menuTable;
+using menubar::MenuBuilder;
+using menubar::MenuItemClass;
+using menubar::MenuRow;
+using menubar::menuTable;
 
 namespace {
 
@@ -57,15 +57,15 @@ TEST(MenuTable, ListsTheElevenItemsInCreationOrder) {
         } else {
             EXPECT_FALSE(row.keyboardShortcut.has_value());
         }
-        EXPECT_EQ(app::findMenuItem(e.name), &row);
+        EXPECT_EQ(menubar::findMenuItem(e.name), &row);
     }
 }
 
 TEST(MenuTable, SeparatorsShortcutIsNeverSetWhileEditClearsIsTheEmptyText) {
-    EXPECT_FALSE(app::findMenuItem("UntitledMenu0")->keyboardShortcut.has_value());
-    EXPECT_FALSE(app::findMenuItem("UntitledMenu1")->keyboardShortcut.has_value());
-    ASSERT_TRUE(app::findMenuItem("EditClear")->keyboardShortcut.has_value());
-    EXPECT_TRUE(app::findMenuItem("EditClear")->keyboardShortcut->empty());
+    EXPECT_FALSE(menubar::findMenuItem("UntitledMenu0")->keyboardShortcut.has_value());
+    EXPECT_FALSE(menubar::findMenuItem("UntitledMenu1")->keyboardShortcut.has_value());
+    ASSERT_TRUE(menubar::findMenuItem("EditClear")->keyboardShortcut.has_value());
+    EXPECT_TRUE(menubar::findMenuItem("EditClear")->keyboardShortcut->empty());
 }
 
 TEST(MenuTable, EachMenuTitleIsBuiltBeforeItsItems) {
@@ -82,5 +82,5 @@ TEST(MenuTable, EachMenuTitleIsBuiltBeforeItsItems) {
     }
     EXPECT_EQ(fileItems, 1);
     EXPECT_EQ(editItems, 8);
-    EXPECT_EQ(app::findMenuItem("Quit"), nullptr);
+    EXPECT_EQ(menubar::findMenuItem("Quit"), nullptr);
 }

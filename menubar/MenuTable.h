@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace app {
+namespace menubar {
 
 enum class MenuItemClass { MenuItem, QuitMenuItem };
 
@@ -32,4 +32,4 @@ std::span<const MenuRow> menuTable();
 // The row of the item with exactly this name, or nullptr.
 const MenuRow* findMenuItem(std::string_view name);
 
-} // namespace app
+} // namespace menubar

@@ -1,10 +1,10 @@
-#include "app/MenuBar1.h"
+#include "menubar/MenuBar1.h"
 
-#include "app/MenuTable.h"
-#include "platform/Exceptions.h"
+#include "menubar/MenuTable.h"
+#include "platform/core/Exceptions.h"
 #include "platform/QuitMenuItem.h"
 
-namespace app {
+namespace menubar {
 
 namespace {
 
@@ -105,4 +105,4 @@ const platform::ClassRecord& MenuBar1::classRecord() {
     return record;
 }
 
-} // namespace app
+} // namespace menubar

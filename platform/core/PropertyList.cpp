@@ -1,6 +1,6 @@
-#include "platform/PropertyList.h"
+#include "platform/core/PropertyList.h"
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "platform/PropertyTable.h"
+#include "platform/core/PropertyTable.h"
 
-#include "platform/PropertyTarget.h"
+#include "platform/core/PropertyTarget.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // reader needs to know where the value ends) and how to give a target the
 // value. Each class keeps one table, chained to its parent class's, so a
 // lookup finds the class's own properties first and then inherited ones.
-#include "platform/PropertyList.h"
+#include "platform/core/PropertyList.h"
 
 #include <QByteArrayView>
 #include <cstdint>

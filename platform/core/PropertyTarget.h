@@ -2,7 +2,7 @@
 // An object whose properties a property list can set: the window and every
 // control. SetProperties reads a whole list against the target's table and
 // only then applies the items, in list order.
-#include "platform/PropertyList.h"
+#include "platform/core/PropertyList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -2,12 +2,12 @@
 // The program's one menu bar: a File menu with the quit item and the standard
 // Edit menu, built from the menu table. The application object and the main
 // window share one instance, created on the first request.
-#include "platform/ClassRecord.h"
+#include "platform/core/ClassRecord.h"
 #include "platform/MenuBar.h"
 
 #include <memory>
 
-namespace app {
+namespace menubar {
 
 class MenuBar1 : public platform::MenuBar {
     Q_OBJECT
@@ -32,4 +32,4 @@ public:
     static const platform::ClassRecord& classRecord();
 };
 
-} // namespace app
+} // namespace menubar

@@ -1,4 +1,4 @@
-#include "platform/TypeName.h"
+#include "platform/core/TypeName.h"
 
 #include <cstdlib>
 #include <memory>

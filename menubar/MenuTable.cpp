@@ -1,9 +1,9 @@
-#include "app/MenuTable.h"
+#include "menubar/MenuTable.h"
 
 #include <algorithm>
 #include <array>
 
-namespace app {
+namespace menubar {
 
 namespace {
 
@@ -40,4 +40,4 @@ const MenuRow* findMenuItem(std::string_view name) {
     return found == kRows.end() ? nullptr : &*found;
 }
 
-} // namespace app
+} // namespace menubar

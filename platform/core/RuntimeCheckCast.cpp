@@ -1,6 +1,6 @@
-#include "platform/RuntimeCheckCast.h"
+#include "platform/core/RuntimeCheckCast.h"
 
-#include "platform/TypeName.h"
+#include "platform/core/TypeName.h"
 
 namespace platform::detail {
 
