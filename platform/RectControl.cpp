@@ -20,12 +20,9 @@ RectControl::~RectControl() {
 
 void RectControl::Constructor() {}
 
-ControlContainer* RectControl::container() const {
-    for (QWidget* w = self_->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* container = dynamic_cast<ControlContainer*>(w))
-            return container;
-    }
-    return nullptr;
+void RectControl::setContainer(ControlContainer* container, QWidget* widget) {
+    container_ = container;
+    containerWidget_ = widget;
 }
 
 RectControl* RectControl::fromWidget(QWidget* widget) {

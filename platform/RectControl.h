@@ -38,9 +38,11 @@ public:
     virtual void Constructor();
 
     QWidget* controlWidget() const { return self_; }
-    // The nearest widget above the control that holds controls by name (its
-    // window), or nullptr.
-    ControlContainer* container() const;
+    // The window (or other container) that took the control in, or nullptr.
+    ControlContainer* container() const { return containerWidget_.isNull() ? nullptr : container_; }
+    // Called by a container taking the control in (Window::New, AddControl);
+    // the tie lasts as long as widget, the container's own.
+    void setContainer(ControlContainer* container, QWidget* widget);
 
     const PropertyTable& propertyTable() const override;
     // The properties of every control, and those of every control showing text.
@@ -148,6 +150,8 @@ private:
 
     QWidget* self_;
     Qt::FocusPolicy basePolicy_;
+    ControlContainer* container_ = nullptr;
+    QPointer<QWidget> containerWidget_;
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::int32_t tabPanelIndex_ = 0;
     QString initialParent_;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -51,7 +52,8 @@ public:
 TEST(ControlHoldersTest, ControlReportsRenamesAndTabOrderAndLooksUpNamesInItsContainer) {
     StandInContainer box;
     auto* button = new PushButton(&box);
-    EXPECT_EQ(button->container(), &box);
+    EXPECT_EQ(button->container(), nullptr);
+    button->setContainer(&box, &box);
 
     button->SetName("First");
     button->SetName("Second");
@@ -76,6 +78,15 @@ TEST(ControlHoldersTest, ControlReportsRenamesAndTabOrderAndLooksUpNamesInItsCon
     button->SetInitialParent("Other");
     EXPECT_EQ(button->InitialParent(), "Other");
     EXPECT_EQ(button->PagePanel(), nullptr);
+
+    // A container that is gone is told nothing more.
+    auto gone = std::make_unique<StandInContainer>();
+    button->setContainer(gone.get(), gone.get());
+    gone.reset();
+    EXPECT_EQ(button->container(), nullptr);
+    button->SetName("Third");
+    button->SetTabIndex(4);
+    EXPECT_THROW(button->SetInitialParent("Other"), NilObjectException);
 }
 
 TEST(ControlHoldersTest, PageControlJoinsItsHolderAndShowsAsTheHolderSays) {
@@ -83,6 +94,7 @@ TEST(ControlHoldersTest, PageControlJoinsItsHolderAndShowsAsTheHolderSays) {
     auto* pages = new StandInPages(&box);
     box.byName["Pages"] = pages;
     auto* button = new PushButton(&box);
+    button->setContainer(&box, &box);
     button->SetTabPanelIndex(2);
     button->SetInitialParent("Pages");
     EXPECT_EQ(button->PagePanel(), pages);
