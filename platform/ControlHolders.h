@@ -9,8 +9,8 @@ namespace platform {
 
 class RectControl;
 
-// Holds controls by name and keeps their focus chain: a window. A control
-// talks to the nearest widget above it that is one.
+// Holds controls by name and keeps their focus chain: a window. It tells each
+// control it takes in (RectControl::setContainer).
 class ControlContainer {
 public:
     // The control registered under exactly that name, or nullptr.
