@@ -20,8 +20,9 @@ if [ -z "$clang_format" ]; then
         fi
     done
 fi
-if [ -z "$clang_format" ]; then
-    echo "check-format: no clang-format found (install-deps.sh installs it)" >&2
+if [ -z "$clang_format" ] || ! command -v "$clang_format" >/dev/null; then
+    echo "check-format: no clang-format found${clang_format:+ at $clang_format}" \
+        "(install-deps.sh installs it)" >&2
     exit 1
 fi
 version=$("$clang_format" --version)
@@ -30,6 +31,7 @@ if [[ ! $version =~ version\ 14\. ]]; then
         "it may report drift that clang-format 14 would not" >&2
 fi
 
+git rev-parse --is-inside-work-tree >/dev/null # the files are git's tracked ones
 files=()
 while IFS= read -r -d '' file; do
     # A tracked file deleted in the working tree has nothing to check.
@@ -37,9 +39,14 @@ while IFS= read -r -d '' file; do
     files+=("$file")
 done < <(git ls-files -z -- '*.cpp' '*.h')
 total=${#files[@]}
+if ((total == 0)); then
+    echo "check-format: git tracks no C++ files here" >&2
+    exit 1
+fi
 
 # One clang-format per file, in parallel; a file it fails on (drift, or a
 # file it cannot read) is listed.
+# shellcheck disable=SC2016 # $0 and $1 are the inner shell's
 drifting=$(printf '%s\0' "${files[@]}" |
     xargs -0 -r -n 1 -P "$(nproc)" sh -c \
         '"$0" --style=file --dry-run --Werror "$1" >/dev/null 2>&1 || printf "%s\n" "$1"' \
