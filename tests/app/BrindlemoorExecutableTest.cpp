@@ -44,19 +44,24 @@ TEST(BrindlemoorExecutable, WithoutADisplayPrintsOneLineAndFails) {
     EXPECT_TRUE(errors.contains(QStringLiteral("display"))) << errors.toStdString();
 }
 
-TEST(BrindlemoorExecutable, WithAScreenKeepsRunningUntilEnded) {
+// The game waits for its player: it must not end by itself.
+void expectKeepsRunning(const QList<QPair<QString, QString>>& variables) {
     QProcess game;
     QProcessEnvironment environment = environmentWithoutDisplay();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     game.setProcessEnvironment(environment);
     game.start(gamePath(), {});
     ASSERT_TRUE(game.waitForStarted()) << game.errorString().toStdString();
-    // The game waits for its player: it must not end by itself.
     EXPECT_FALSE(game.waitForFinished(2'000))
         << "ended with " << game.exitCode() << ": "
         << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
     game.kill();
     EXPECT_TRUE(game.waitForFinished(60'000));
+}
+
+TEST(BrindlemoorExecutable, WithAScreenKeepsRunningUntilEnded) {
+    expectKeepsRunning({{"QT_QPA_PLATFORM", "offscreen"}});
 }
 
 // How a run of the game that ends by itself ended.
@@ -184,18 +189,7 @@ TEST(BrindlemoorExecutable, AnXServerThatRefusesOrLacksTheScreenGivesOneLineAndE
 TEST(BrindlemoorExecutable, AnXServerThatLetsItInGetsTheWindow) {
     GuardedServer server;
     ASSERT_TRUE(server.ready()) << server.error();
-    QProcess game;
-    QProcessEnvironment environment = environmentWithoutDisplay();
-    environment.insert("DISPLAY", server.display());
-    environment.insert("XAUTHORITY", server.clientAuthority());
-    game.setProcessEnvironment(environment);
-    game.start(gamePath(), {});
-    ASSERT_TRUE(game.waitForStarted()) << game.errorString().toStdString();
-    EXPECT_FALSE(game.waitForFinished(2'000))
-        << "ended with " << game.exitCode() << ": "
-        << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
-    game.kill();
-    EXPECT_TRUE(game.waitForFinished(60'000));
+    expectKeepsRunning({{"DISPLAY", server.display()}, {"XAUTHORITY", server.clientAuthority()}});
 }
 
 // A server that accepts the connection and then never answers (here a

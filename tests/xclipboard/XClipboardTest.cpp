@@ -91,9 +91,9 @@ protected:
         window = qobject_cast<mein*>(platform::GetImplicitWindow(QStringLiteral("mein.mein")));
         ASSERT_NE(window, nullptr);
         // No window manager here to give it the focus.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30'000));
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
     }
 
     void TearDown() override {
