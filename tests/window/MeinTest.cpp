@@ -19,9 +19,10 @@
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "window/ControlTable.h"
-#include "window/EventLoopRunner.h"
-#include "window/ModalBoxCatcher.h"
 #include "window/PictureItems.h"
+
+#include "support/EventLoopRunner.h"
+#include "support/ModalBoxCatcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -499,7 +500,7 @@ TEST_P(MeinButtonTest, ClickRunsTheButtonsCommandOnTheWindowFields) {
     EXPECT_EQ(boxes.texts(), QStringList(click.messages.begin(), click.messages.end()));
     expectPlainModalBoxes(boxes);
     expectFields(click);
-    EXPECT_FALSE(quitPending()) << "the game should go on";
+    EXPECT_EQ(takePendingQuit(), std::nullopt) << "the game should go on";
 }
 
 const double kHalf = 0.5;
