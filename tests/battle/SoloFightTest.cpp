@@ -1,3 +1,4 @@
+#include "Fight.h"
 #include "MemoryWindow.h"
 
 #include "battle/Commands.h"
@@ -8,7 +9,6 @@ namespace {
 
 using battle::Field;
 
-constexpr double kBossStrength = 10000.0;
 const QString kGreeting = "イシュト「あれ？ナンパしにいく所が何でこんな所に・・・・？」";
 
 struct SoloCase {
@@ -28,7 +28,7 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
         MemoryWindow window;
         window.put(Field::isyutohp, c.heroHp);
         window.put(Field::bosshp, "-5");
-        window.scriptDraws({fractionFor(c.draw, kBossStrength)});
+        window.scriptDraws({bossDraw(c.draw)});
 
         battle::PushButton5_Action(window);
 
@@ -43,13 +43,11 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
     }
 }
 
-TEST(SoloFight, TouchesOnlyTheHeroAndTheBossName) {
-    MemoryWindow window;
-    window.scriptDraws({fractionFor(40, kBossStrength)});
-
-    battle::PushButton5_Action(window);
-
-    const std::vector<MemoryWindow::Operation> expected = {
+const FightLog kSoloFightLog = {
+    "TouchesOnlyTheHeroAndTheBossName",
+    battle::PushButton5_Action,
+    40,
+    {
         readOf(Field::TextField1),
         messageOf(kGreeting),
         readOf(Field::isyutohp),
@@ -60,14 +58,16 @@ TEST(SoloFight, TouchesOnlyTheHeroAndTheBossName) {
         writeOf(Field::isyutohp, "-10"),
         messageOf("やられてしまった・・・・。"),
         quitOp(),
-    };
-    EXPECT_EQ(window.log(), expected);
-}
+    },
+};
+
+INSTANTIATE_TEST_SUITE_P(SoloFight, FightOrder, ::testing::Values(kSoloFightLog),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoloFight, EveryClickTakesAFreshDraw) {
     MemoryWindow window;
     window.put(Field::isyutohp, "100");
-    window.scriptDraws({fractionFor(10, kBossStrength), fractionFor(10, kBossStrength)});
+    window.scriptDraws({bossDraw(10), bossDraw(10)});
 
     battle::PushButton5_Action(window);
     battle::PushButton5_Action(window);
