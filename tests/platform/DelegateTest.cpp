@@ -33,17 +33,12 @@ public:
     }
 };
 
-class DelegateTest : public ::testing::Test {
+class DelegateTest : public platformtest::WindowFixture<HandlerWindow> {
 protected:
-    void SetUp() override { window = new HandlerWindow; }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
-
     PushButton* makeButton(const QString& name) {
         return platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, name,
                                                      controlList(name, 10, 10, 80, 20).bytes());
     }
-
-    HandlerWindow* window = nullptr;
 };
 
 TEST_F(DelegateTest, ClickRunsTheBoundMethodOnceWithTheButton) {
