@@ -1,9 +1,9 @@
 #include "support/ModalBoxCatcher.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QEvent>
+#include <QPushButton>
 #include <QTest>
 
 ModalBoxCatcher::ModalBoxCatcher(QObject* parent) : QObject(parent) {
