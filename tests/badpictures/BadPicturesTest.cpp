@@ -1,7 +1,7 @@
 // The window opens whole whatever lies in the resources folder under a
 // picture's name: each case puts one bad file in a copy of the real folder,
 // and the window must still create all 100 controls, leave that one well
-// empty, show every other picture, leave no message box, and neither take
+// empty, show every other picture, show no message box, and neither take
 // unbounded memory while it tries (peak RSS) nor keep any after it is gone
 // (RSS).
 #include "platform/ApplicationBundleResources.h"
@@ -10,6 +10,7 @@
 #include "window/PictureItems.h"
 #include "window/mein.h"
 
+#include "support/ModalBoxCatcher.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -167,6 +168,7 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
     if (HasFatalFailure())
         return;
 
+    ModalBoxCatcher boxes;
     const std::int64_t rssBefore = statusBytes("VmRSS");
     const std::int64_t peakBefore = statusBytes("VmHWM");
     window::mein* window = window::mein::implicitInstance();
@@ -193,6 +195,8 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
         }
     }
     EXPECT_EQ(controls, window::kControlCount);
+    EXPECT_TRUE(boxes.boxes().empty()) << "a bad picture is no reason for a message box: "
+                                       << boxes.texts().join('|').toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message box was left open";
 
     // The bad picture is not cached as a success: asking again still gives none.
