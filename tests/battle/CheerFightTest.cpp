@@ -1,8 +1,6 @@
 #include "Fight.h"
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,34 +12,34 @@ const QString kBossStrikes12 = "ギルディスの攻撃！イシュト12ダメ�
 // clang-format off
 const Fight kCheerFights[] = {
     // Every page cheers, then the hero strikes for its multiple of the hero's HP.
-    {"EachPage_PushButton18", battle::PushButton18_Action, {}, {12},
+    {"EachPage_PushButton18", "PushButton18_Action", {}, {12},
      {"鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！", "イシュトの攻撃！ギルディス90ダメージ！", kBossStrikes12},
      {writeOf(Field::bosshp, "9910"), writeOf(Field::isyutohp, "18")},
      false},
-    {"EachPage_PushButton19", battle::PushButton19_Action, {}, {12},
+    {"EachPage_PushButton19", "PushButton19_Action", {}, {12},
      {"リリスはイシュトにエロエロポーズをとった！イシュトはやる気が3倍でた！", "イシュトの攻撃！ギルディス90ダメージ！", kBossStrikes12},
      {writeOf(Field::bosshp, "9910"), writeOf(Field::isyutohp, "18")},
      false},
-    {"EachPage_PushButton23", battle::PushButton23_Action, {}, {12},
+    {"EachPage_PushButton23", "PushButton23_Action", {}, {12},
      {"キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！", "イシュトの攻撃！ギルディス60ダメージ！", kBossStrikes12},
      {writeOf(Field::bosshp, "9940"), writeOf(Field::isyutohp, "18")},
      false},
-    {"EachPage_PushButton24", battle::PushButton24_Action, {}, {12},
+    {"EachPage_PushButton24", "PushButton24_Action", {}, {12},
      {"サキ「イシュトー！頑張らないとすりつぶすわよ！」イシュトはやる気が2倍でた！", "イシュトの攻撃！ギルディス60ダメージ！", kBossStrikes12},
      {writeOf(Field::bosshp, "9940"), writeOf(Field::isyutohp, "18")},
      false},
 
-    {"ANegativeHeroHpOnPage9DoesNegativeDoubleDamage", battle::PushButton23_Action,
+    {"ANegativeHeroHpOnPage9DoesNegativeDoubleDamage", "PushButton23_Action",
      {{Field::isyutohp, "-5"}}, {3},
      {"キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！", "イシュトの攻撃！ギルディス-10ダメージ！", "ギルディスの攻撃！イシュト3ダメージ！", "イシュトはやられてしまった・・・・。"},
      {writeOf(Field::bosshp, "10010"), writeOf(Field::isyutohp, "-8")},
      true},
-    {"TheBossFallsWhenTheMultipliedBlowReachesItsHp", battle::PushButton18_Action,
+    {"TheBossFallsWhenTheMultipliedBlowReachesItsHp", "PushButton18_Action",
      {{Field::bosshp, "90"}}, {},
      {"鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！", "イシュトの攻撃！ギルディス90ダメージ！", "ギルディスを倒した！"},
      {writeOf(Field::bosshp, "0")},
      true},
-    {"AHeroWithNoHpDoesNoDamageAndFallsToTheCounterattack", battle::PushButton24_Action,
+    {"AHeroWithNoHpDoesNoDamageAndFallsToTheCounterattack", "PushButton24_Action",
      {{Field::isyutohp, "0"}}, {0},
      {"サキ「イシュトー！頑張らないとすりつぶすわよ！」イシュトはやる気が2倍でた！", "イシュトの攻撃！ギルディス0ダメージ！", "ギルディスの攻撃！イシュト0ダメージ！", "イシュトはやられてしまった・・・・。"},
      {writeOf(Field::bosshp, "10000"), writeOf(Field::isyutohp, "0")},
@@ -54,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(CheerFight, FightPath, ::testing::ValuesIn(kCheerFights
 
 const FightLog kCheerFightLog = {
     "ReadsTheHeroHpOnlyAfterTheCheer",
-    battle::PushButton23_Action,
+    "PushButton23_Action",
     12,
     {
         readOf(Field::bosshp),
@@ -81,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(CheerFight, FightOrder, ::testing::Values(kCheerFightLo
 // The boss's HP is written as b − h − h (− h) and the damage shown is k × h;
 // both wrap, and the field always holds b less exactly the shown damage.
 struct WrapCase {
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler; // the push button handler's name
     QString bossHp;
     QString heroHp;
     QString shownDamage;
@@ -92,12 +90,11 @@ struct WrapCase {
 TEST(CheerFight, AWrappedDamageIsShownAndTakenFromTheBossExactly) {
     const WrapCase cases[] = {
         // 3 × 1000000000 = 3000000000, past the 32-bit range.
-        {battle::PushButton18_Action, "10000", "1000000000", "-1294967296", "1294977296", false},
+        {"PushButton18_Action", "10000", "1000000000", "-1294967296", "1294977296", false},
         // 2 × 2000000000 = 4000000000.
-        {battle::PushButton24_Action, "10000", "2000000000", "-294967296", "294977296", false},
+        {"PushButton24_Action", "10000", "2000000000", "-294967296", "294977296", false},
         // The boss's HP wraps too, below 1: the boss falls.
-        {battle::PushButton19_Action, "2147483647", "1000000000", "-1294967296", "-852516353",
-         true},
+        {"PushButton19_Action", "2147483647", "1000000000", "-1294967296", "-852516353", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heroHp.toStdString() + " vs " + c.bossHp.toStdString());
@@ -107,7 +104,7 @@ TEST(CheerFight, AWrappedDamageIsShownAndTakenFromTheBossExactly) {
         if (!c.bossFalls)
             window.scriptDraws({bossDraw(1)});
 
-        c.handler(window);
+        runHandler(window, c.handler);
 
         ASSERT_GE(window.messages().size(), 3);
         EXPECT_EQ(window.messages()[1],

@@ -22,7 +22,7 @@ TEST_P(FightPath, ShowsItsMessagesWritesItsFieldsAndQuitsOnlyOnAFall) {
     for (int draw : fight.draws)
         window.scriptDraws({bossDraw(draw)});
 
-    fight.handler(window);
+    runHandler(window, fight.handler);
 
     EXPECT_EQ(window.messages(), fight.messages);
     std::vector<MemoryWindow::Operation> writes;
@@ -43,7 +43,7 @@ TEST_P(FightOrder, ReachesTheFieldsInTheOrderOfTheFight) {
     MemoryWindow window;
     window.scriptDraws({bossDraw(GetParam().draw)});
 
-    GetParam().handler(window);
+    runHandler(window, GetParam().handler);
 
     EXPECT_EQ(window.log(), GetParam().log);
 }

@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 // One click from given field texts, and all it must show and write.
 struct Fight {
     const char* name;
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler;                // the push button handler's name
     std::map<battle::Field, QString> preset; // the other fields hold their opening texts
     std::vector<int> draws;                  // the boss's blows, every one taken
     QStringList messages;
@@ -24,7 +25,7 @@ class FightPath : public ::testing::TestWithParam<Fight> {};
 // One click on the opening window, with every operation it does in order.
 struct FightLog {
     const char* name;
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler; // the push button handler's name
     int draw;
     std::vector<MemoryWindow::Operation> log;
 };

@@ -1,8 +1,6 @@
 #include "Fight.h"
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +28,7 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
         window.put(Field::bosshp, "-5");
         window.scriptDraws({bossDraw(c.draw)});
 
-        battle::PushButton5_Action(window);
+        runHandler(window, "PushButton5_Action");
 
         QStringList expected{kGreeting,
                              "ギルディスの攻撃！イシュト" + QString::number(c.draw) + "ダメージ！"};
@@ -45,7 +43,7 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
 
 const FightLog kSoloFightLog = {
     "TouchesOnlyTheHeroAndTheBossName",
-    battle::PushButton5_Action,
+    "PushButton5_Action",
     40,
     {
         readOf(Field::TextField1),
@@ -69,8 +67,8 @@ TEST(SoloFight, EveryClickTakesAFreshDraw) {
     window.put(Field::isyutohp, "100");
     window.scriptDraws({bossDraw(10), bossDraw(10)});
 
-    battle::PushButton5_Action(window);
-    battle::PushButton5_Action(window);
+    runHandler(window, "PushButton5_Action");
+    runHandler(window, "PushButton5_Action");
 
     EXPECT_EQ(window.shown(Field::isyutohp), "80");
     EXPECT_EQ(window.messages()[3], "ギルディスの攻撃！イシュト10ダメージ！");
