@@ -1,3 +1,4 @@
+#include "Fight.h"
 #include "MemoryWindow.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@ namespace {
 
 using battle::Field;
 
-constexpr double kBossStrength = 10000.0;
 const QString kGreeting = "イシュト「あれ？ナンパしにいく所が何でこんな所に・・・・？」";
 
 struct SoloCase {
@@ -26,7 +26,7 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
         MemoryWindow window;
         window.put(Field::isyutohp, c.heroHp);
         window.put(Field::bosshp, "-5");
-        window.scriptDraws({fractionFor(c.draw, kBossStrength)});
+        window.scriptDraws({bossDraw(c.draw)});
 
         runHandler(window, "PushButton5_Action");
 
@@ -41,13 +41,11 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
     }
 }
 
-TEST(SoloFight, TouchesOnlyTheHeroAndTheBossName) {
-    MemoryWindow window;
-    window.scriptDraws({fractionFor(40, kBossStrength)});
-
-    runHandler(window, "PushButton5_Action");
-
-    const std::vector<MemoryWindow::Operation> expected = {
+const FightLog kSoloFightLog = {
+    "TouchesOnlyTheHeroAndTheBossName",
+    "PushButton5_Action",
+    40,
+    {
         readOf(Field::TextField1),
         messageOf(kGreeting),
         readOf(Field::isyutohp),
@@ -58,14 +56,16 @@ TEST(SoloFight, TouchesOnlyTheHeroAndTheBossName) {
         writeOf(Field::isyutohp, "-10"),
         messageOf("やられてしまった・・・・。"),
         quitOp(),
-    };
-    EXPECT_EQ(window.log(), expected);
-}
+    },
+};
+
+INSTANTIATE_TEST_SUITE_P(SoloFight, FightOrder, ::testing::Values(kSoloFightLog),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoloFight, EveryClickTakesAFreshDraw) {
     MemoryWindow window;
     window.put(Field::isyutohp, "100");
-    window.scriptDraws({fractionFor(10, kBossStrength), fractionFor(10, kBossStrength)});
+    window.scriptDraws({bossDraw(10), bossDraw(10)});
 
     runHandler(window, "PushButton5_Action");
     runHandler(window, "PushButton5_Action");

@@ -4,7 +4,6 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"
-#include "platform/Runtime.h"
 #include "platform/TabPanel.h"
 #include "platform/TextField.h"
 #include "platform/core/Random.h"
@@ -12,12 +11,13 @@
 #include "window/ControlTable.h"
 #include "window/mein.h"
 
+#include "support/EventLoopRunner.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -450,29 +450,14 @@ void Session::quitFromMenu() {
     check({}, 0);
 }
 
-std::optional<int> Session::takeQuitRequest() {
-    // RuntimeRun returns at once with the code of a quit asked for earlier;
-    // otherwise it runs the event loop, which this probe ends with a code
-    // no quit of the game uses.
-    constexpr int kNoQuit = 0x51A7;
-    QTimer probe;
-    probe.setSingleShot(true);
-    QObject::connect(&probe, &QTimer::timeout, [] { platform::Quit(kNoQuit); });
-    probe.start(0);
-    const int code = platform::RuntimeRun();
-    if (code == kNoQuit)
-        return std::nullopt;
-    return code;
-}
-
 void Session::check(const QStringList& expectedMessages, std::optional<int> expectedQuit) {
-    const QStringList messages = dismisser_.take();
+    const QStringList messages = boxes_.take();
     messagesSeen_ += static_cast<int>(messages.size());
     EXPECT_EQ(messages, expectedMessages) << "message boxes shown";
-    EXPECT_EQ(dismisser_.foreignModals(), 0) << "a modal window that is no message box";
+    EXPECT_EQ(boxes_.foreignModals(), 0) << "a modal window that is no message box";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window was left open";
 
-    const std::optional<int> quit = takeQuitRequest();
+    const std::optional<int> quit = takePendingQuit();
     EXPECT_EQ(quit, expectedQuit) << "quit request (1 is an uncaught exception)";
 
     for (auto& [name, model] : model_.fields()) {

@@ -20,9 +20,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
-#include "window/EventLoopRunner.h"
-#include "window/ModalBoxCatcher.h"
 #include "window/PictureItems.h"
+
+#include "support/EventLoopRunner.h"
+#include "support/ModalBoxCatcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -498,7 +499,7 @@ TEST_P(MeinButtonTest, ClickRunsTheButtonsCommandOnTheWindowFields) {
     EXPECT_EQ(boxes.texts(), QStringList(click.messages.begin(), click.messages.end()));
     expectPlainModalBoxes(boxes);
     expectFields(click);
-    EXPECT_FALSE(quitPending()) << "the game should go on";
+    EXPECT_EQ(takePendingQuit(), std::nullopt) << "the game should go on";
 }
 
 const double kHalf = 0.5;

@@ -11,7 +11,7 @@
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
 #include "support/XvfbServer.h"
-#include "window/EventLoopRunner.h"
+#include "support/EventLoopRunner.h"
 #include "window/mein.h"
 
 #include <QAction>
