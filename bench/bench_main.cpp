@@ -3,6 +3,7 @@
 // plain-Qt twin from the same run. Twins are named alike: ".../mein" or
 // ".../rules" beside ".../plainQt". With --benchmark_repetitions the ratio is
 // taken between medians.
+#include "MachineFacts.h"
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "window/PictureItems.h"
@@ -103,8 +104,7 @@ private:
 // counted against neither side.
 void warmUp() {
     delete window::mein::implicitInstance();
-    PlainPictures pictures;
-    delete new PlainQtWindow(pictures);
+    delete new PlainQtWindow(PlainPictures::kept());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("CPU model", bench::cpuModel());
     QApplication application(argc, argv);
     warmUp();
     RatioReporter reporter;
