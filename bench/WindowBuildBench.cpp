@@ -31,8 +31,13 @@ void finish(Events events) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
 }
 
+// Deletes what the window left for later, then delivers whatever else is
+// still posted: Qt drops the delivered part of its queue of posted events only
+// after delivering every type, and a queue that grows with every build would
+// make each later build, on either side, scan a longer one.
 void dropDeleted() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
 }
 
 void buildMein(benchmark::State& state, Pictures pictures, Events events) {
