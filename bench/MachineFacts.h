@@ -13,7 +13,8 @@ inline std::string cpuModel() {
         if (line.rfind("model name", 0) != 0)
             continue;
         const auto colon = line.find(':');
-        const auto start = line.find_first_not_of(" \t", colon == std::string::npos ? 0 : colon + 1);
+        const auto start =
+            line.find_first_not_of(" \t", colon == std::string::npos ? 0 : colon + 1);
         if (colon != std::string::npos && start != std::string::npos)
             return line.substr(start);
     }

@@ -16,8 +16,8 @@
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "QuietMein.h"
-#include "platform/core/PropertyTarget.h"
 #include "platform/TextField.h"
+#include "platform/core/PropertyTarget.h"
 #include "window/ControlTable.h"
 #include "window/PropertyLists.h"
 
@@ -145,9 +145,8 @@ void checkReapplied(benchmark::State& state, const QLineEdit& field) {
     if (first.isEmpty())
         first = now;
     else if (now != first)
-        state.SkipWithError(("the two fields differ:\n  " + first + "\n  " + now)
-                                .toStdString()
-                                .c_str());
+        state.SkipWithError(
+            ("the two fields differ:\n  " + first + "\n  " + now).toStdString().c_str());
 }
 
 void reapplyPlatform(benchmark::State& state) {

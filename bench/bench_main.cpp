@@ -36,7 +36,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 double targetFor(const std::string& name) {
     if (name.rfind("BuildWindow/", 0) == 0)
-        return 1.3;
+        return 1.2;
     return 0.0;
 }
 

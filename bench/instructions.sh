@@ -20,7 +20,7 @@ out=$(mktemp)
 trap 'rm -f "$out" "$out.log"' EXIT
 
 echo "CPU: $(grep -m 1 '^model name' /proc/cpuinfo | sed 's/^[^:]*: *//'); callgrind, $reps builds per side"
-printf '%-18s %14s %14s %7s\n' variant mein "plain Qt" ratio
+printf '%-18s %14s %14s %7s  %s\n' variant mein "plain Qt" ratio target
 for variant in $variants; do
     QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out" \
         --toggle-collect='*buildMein*' --toggle-collect='*buildPlain*' \
@@ -40,6 +40,7 @@ for variant in $variants; do
                 }
                 mein /= meinBuilds
                 plain /= plainBuilds
-                printf "%-18s %14.0f %14.0f %6.2fx\n", variant, mein, plain, mein / plain
+                ratio = mein / plain
+                printf "%-18s %14.0f %14.0f %6.2fx  %s1.20\n", variant, mein, plain, ratio, (ratio <= 1.2 ? "<=" : "MISS ")
             }'
 done

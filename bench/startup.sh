@@ -10,6 +10,7 @@
 #              none: the programs get no DBUS_SESSION_BUS_ADDRESS;
 #              session: a private session bus is started for the whole run
 #   TIMEOUT    seconds a single run may take (default 20)
+#   VERBOSE    1: print every run as it ends
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rounds=${ROUNDS:-40}
@@ -45,6 +46,7 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 options=(--rounds "$rounds" --timeout "${TIMEOUT:-20}")
+[ -n "${VERBOSE:-}" ] && options+=(--verbose)
 launcher=()
 case "${DBUS:-}" in
 "") ;;

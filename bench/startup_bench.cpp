@@ -16,9 +16,9 @@
 // does not end after the close request fails the whole run.
 //
 // Usage: startup_bench [--rounds N] [--warmup N] [--timeout SECONDS] [--no-dbus]
-//            -- NAME PROGRAM [ARG...] -- NAME PROGRAM [ARG...] ...
+//            [--verbose] -- NAME PROGRAM [ARG...] -- NAME PROGRAM [ARG...] ...
 // The first program is compared with each of the others: per-round ratios,
-// then their median.
+// then their median. --verbose also prints every run as it ends.
 #include "MachineFacts.h"
 
 #include <xcb/damage.h>
@@ -56,9 +56,15 @@ using Clock = std::chrono::steady_clock;
 
 // Where each child's output goes, kept to show when the child fails.
 std::string gLogPath;
+// The program running now, ended if the harness gives up.
+pid_t gChild = -1;
 
 [[noreturn]] void fail(const std::string& message) {
     std::fprintf(stderr, "startup_bench: %s\n", message.c_str());
+    if (gChild > 0) {
+        kill(gChild, SIGKILL);
+        waitpid(gChild, nullptr, 0);
+    }
     if (!gLogPath.empty())
         unlink(gLogPath.c_str());
     std::exit(1);
@@ -200,8 +206,8 @@ struct Atoms {
 
 xcb_atom_t intern(xcb_connection_t* c, const char* name) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                              nullptr),
+        xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
         &std::free);
     if (!reply)
         fail(std::string("cannot intern the atom ") + name);
@@ -225,7 +231,8 @@ std::vector<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_a
 // A top-level window as this harness follows it from its creation.
 struct TopLevel {
     int width = 0, height = 0;
-    long long drawnArea = 0; // the area reported newly drawn, disjoint parts
+    long long drawnArea = 0;    // the area reported newly drawn, disjoint parts
+    uint32_t damageRequest = 0; // the sequence number of its DamageCreate
 };
 
 class Display {
@@ -297,13 +304,23 @@ public:
           timeout_(std::chrono::duration_cast<Clock::duration>(
               std::chrono::duration<double>(timeoutSeconds))) {}
 
-    Sample measure() {
+    // The run's figures, or nothing when the harness may have missed part
+    // of the first frame: the run is then ended and should be repeated.
+    std::optional<Sample> measure() {
         start();
-        while (!exited_) {
+        while (!exited_ && !missed_) {
             drainEvents();
-            if (exited_)
+            if (exited_ || missed_)
                 break;
             waitForSomething();
+        }
+        if (missed_) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            close(pidfd_);
+            gChild = -1;
+            return std::nullopt;
         }
         return sample_;
     }
@@ -321,6 +338,8 @@ private:
         pid_ = fork();
         if (pid_ < 0)
             fail("fork failed");
+        if (pid_ > 0)
+            gChild = pid_;
         if (pid_ == 0) {
             dup2(log, STDOUT_FILENO);
             dup2(log, STDERR_FILENO);
@@ -363,11 +382,12 @@ private:
             if (create->parent != display_.root())
                 return;
             // Watched from its creation, before its owner can draw in it.
-            TopLevel& top = topLevels[create->window];
-            top = TopLevel{create->width, create->height, 0};
             const xcb_damage_damage_t damage = xcb_generate_id(display_.connection());
-            xcb_damage_create(display_.connection(), damage, create->window,
-                              XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES);
+            const xcb_void_cookie_t request =
+                xcb_damage_create(display_.connection(), damage, create->window,
+                                  XCB_DAMAGE_REPORT_LEVEL_DELTA_RECTANGLES);
+            topLevels[create->window] =
+                TopLevel{create->width, create->height, 0, request.sequence};
         } else if (type == XCB_CONFIGURE_NOTIFY) {
             const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
             if (const auto it = topLevels.find(configure->window); it != topLevels.end()) {
@@ -386,10 +406,21 @@ private:
                 property32(display_.connection(), map->window, atoms.netWmPid, XCB_ATOM_CARDINAL);
             if (pid.empty() || static_cast<pid_t>(pid[0]) != pid_)
                 return;
+            // An event carries the number of the last request of ours the
+            // server had handled when it made the event: a map handled
+            // before the DamageCreate of its window may have been drawn
+            // unseen (the harness was late, e.g. on a busy machine).
+            const auto top = display_.topLevels().find(map->window);
+            if (top == display_.topLevels().end() ||
+                static_cast<int16_t>(map->sequence -
+                                     static_cast<uint16_t>(top->second.damageRequest)) < 0) {
+                missed_ = true;
+                return;
+            }
             window_ = map->window;
             sample_.mappedMs = msBetween(started_, now);
-            const std::vector<uint32_t> protocols = property32(
-                display_.connection(), window_, atoms.wmProtocols, XCB_ATOM_ATOM);
+            const std::vector<uint32_t> protocols =
+                property32(display_.connection(), window_, atoms.wmProtocols, XCB_ATOM_ATOM);
             if (std::find(protocols.begin(), protocols.end(), atoms.wmDeleteWindow) ==
                 protocols.end())
                 failRun("its window does not take WM_DELETE_WINDOW");
@@ -432,8 +463,8 @@ private:
 
     void waitForSomething() {
         const auto left = started_ + timeout_ - Clock::now();
-        const int ms = static_cast<int>(
-            std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+        const int ms = static_cast<int>(std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
         pollfd fds[2] = {{display_.fd(), POLLIN, 0}, {pidfd_, POLLIN, 0}};
         const int ready = poll(fds, 2, ms);
         if (ready < 0 && errno != EINTR)
@@ -460,6 +491,7 @@ private:
         }
         const Clock::time_point now = Clock::now();
         close(pidfd_);
+        gChild = -1;
         exited_ = true;
         sample_.exitMs = msBetween(started_, now);
         sample_.peakRssKiB = usage.ru_maxrss;
@@ -490,7 +522,7 @@ private:
     pid_t pid_ = -1;
     int pidfd_ = -1;
     xcb_window_t window_ = 0;
-    bool frameDone_ = false, closeSent_ = false, exited_ = false;
+    bool frameDone_ = false, closeSent_ = false, exited_ = false, missed_ = false;
     Sample sample_;
 };
 
@@ -547,6 +579,7 @@ struct Options {
     int warmup = 1;
     double timeout = 20;
     bool noDbus = false;
+    bool verbose = false;
     std::vector<Program> programs;
 };
 
@@ -572,6 +605,8 @@ Options parse(int argc, char** argv) {
             options.timeout = toInt(argv[++i], "timeout");
         else if (arg == "--no-dbus")
             options.noDbus = true;
+        else if (arg == "--verbose")
+            options.verbose = true;
         else
             fail("unknown option " + std::string(arg));
     }
@@ -588,19 +623,25 @@ Options parse(int argc, char** argv) {
     }
     if (options.programs.size() < 2 || options.rounds < 1)
         fail("usage: startup_bench [--rounds N] [--warmup N] [--timeout S] [--no-dbus] "
-             "-- NAME PROGRAM [ARG...] -- NAME PROGRAM [ARG...] ...");
+             "[--verbose] -- NAME PROGRAM [ARG...] -- NAME PROGRAM [ARG...] ...");
     return options;
 }
 
 void report(const Options& options, const std::vector<std::vector<Sample>>& samples,
-            const std::string& dbusState, const std::string& loadBefore, const Display& display) {
+            const std::string& dbusState, const std::string& loadBefore, const Display& display,
+            int repeated) {
     const std::vector<Program>& programs = options.programs;
     std::printf("CPU: %s, %u cores; load average %s before, %s after\n", bench::cpuModel().c_str(),
-                std::thread::hardware_concurrency(), loadBefore.c_str(), bench::loadAverage().c_str());
+                std::thread::hardware_concurrency(), loadBefore.c_str(),
+                bench::loadAverage().c_str());
     std::printf("X server: %s, no window manager\n", display.serverName().c_str());
     std::printf("D-Bus session bus: %s\n", dbusState.c_str());
-    std::printf("%d rounds after %d warm-up round(s), order rotated each round; times from fork\n\n",
+    std::printf("%d rounds after %d warm-up round(s), order rotated each round; times from fork",
                 options.rounds, options.warmup);
+    if (repeated > 0)
+        std::printf("; %d run(s) repeated: the harness started watching a window after its map",
+                    repeated);
+    std::printf("\n\n");
 
     std::printf("%-8s", "");
     for (int f = 0; f < kFigures; ++f)
@@ -666,16 +707,32 @@ int main(int argc, char** argv) {
 
     const std::size_t n = options.programs.size();
     std::vector<std::vector<Sample>> samples(n);
+    int repeated = 0;
     for (int round = -options.warmup; round < options.rounds; ++round) {
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t p = (k + static_cast<std::size_t>(round + options.warmup)) % n;
-            const Sample sample =
-                Run(display, options.programs[p], env, gLogPath, options.timeout).measure();
+            std::optional<Sample> measured;
+            for (int attempt = 0; !measured; ++attempt) {
+                if (attempt == 5)
+                    fail("the harness missed the start of " + options.programs[p].name +
+                         "'s window five times in a row");
+                if (attempt > 0)
+                    ++repeated;
+                measured =
+                    Run(display, options.programs[p], env, gLogPath, options.timeout).measure();
+            }
+            const Sample sample = *measured;
             if (round >= 0)
                 samples[p].push_back(sample);
+            if (options.verbose)
+                std::printf("round %3d %-8s mapped %7.1f ms  frame %7.1f ms  exit %7.1f ms  "
+                            "peak RSS %6.1f MiB\n",
+                            round, options.programs[p].name.c_str(), sample.mappedMs,
+                            sample.frameMs, sample.exitMs,
+                            static_cast<double>(sample.peakRssKiB) / 1024.0);
         }
     }
     unlink(gLogPath.c_str());
-    report(options, samples, dbusState, loadBefore, display);
+    report(options, samples, dbusState, loadBefore, display, repeated);
     return 0;
 }
