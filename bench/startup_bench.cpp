@@ -344,6 +344,8 @@ private:
             dup2(log, STDOUT_FILENO);
             dup2(log, STDERR_FILENO);
             execve(argv[0], argv.data(), envp.data());
+            const std::string why = std::string("cannot start: ") + std::strerror(errno) + "\n";
+            (void)!write(STDERR_FILENO, why.data(), why.size());
             _exit(127);
         }
         close(log);
@@ -474,8 +476,6 @@ private:
             return;
         }
         if (ready == 0) {
-            kill(pid_, SIGKILL);
-            reap();
             failRun(!window_      ? "never mapped its window"
                     : !frameDone_ ? "never finished drawing its window"
                                   : "did not end after WM_DELETE_WINDOW");
