@@ -1,5 +1,7 @@
 #include "PlainPictures.h"
 
+#include "platform/core/Utf8.h"
+
 #include <QCoreApplication>
 #include <QImage>
 
@@ -11,7 +13,7 @@ PlainPictures& PlainPictures::kept() {
 }
 
 const QPixmap& PlainPictures::pixmap(std::string_view name) {
-    const QString key = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const QString key = platform::qs(name);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         // Decoded through QImage: QPixmap::load would answer from Qt's global

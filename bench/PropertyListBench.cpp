@@ -18,6 +18,7 @@
 #include "QuietMein.h"
 #include "platform/TextField.h"
 #include "platform/core/PropertyTarget.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 #include "window/PropertyLists.h"
 
@@ -31,9 +32,7 @@ const window::ControlRow& textField1() {
     return *window::findControl("TextField1");
 }
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qs;
 
 // What TextField1's list sets, by direct Qt calls, each once.
 void setPlainly(QLineEdit* field, const window::ControlRow& row) {

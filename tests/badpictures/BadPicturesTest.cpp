@@ -6,6 +6,7 @@
 // (RSS).
 #include "platform/ApplicationBundleResources.h"
 #include "platform/ImageWell.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"
 #include "window/mein.h"
@@ -195,8 +196,7 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
 
     int controls = 0;
     for (const ControlRow& row : window::controlTable()) {
-        const QString name =
-            QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+        const QString name = platform::qs(row.name);
         if (window->ControlByName(name))
             ++controls;
         else

@@ -1,7 +1,5 @@
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,7 +9,7 @@ using battle::Field;
 constexpr double kBossStrength = 10000.0;
 
 struct CheerRow {
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler; // the push button handler's name
     QString cheer;
     QString heroBlow; // with the default hero HP of 30
     QString bossHpAfter;
@@ -19,16 +17,14 @@ struct CheerRow {
 
 TEST(CheerFight, EveryPageCheersThenTheHeroStrikesForItsMultipleOfTheHeroHp) {
     const CheerRow rows[] = {
-        {battle::PushButton18_Action,
-         "鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！",
+        {"PushButton18_Action", "鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！",
          "イシュトの攻撃！ギルディス90ダメージ！", "9910"},
-        {battle::PushButton19_Action,
+        {"PushButton19_Action",
          "リリスはイシュトにエロエロポーズをとった！イシュトはやる気が3倍でた！",
          "イシュトの攻撃！ギルディス90ダメージ！", "9910"},
-        {battle::PushButton23_Action,
-         "キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！",
+        {"PushButton23_Action", "キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！",
          "イシュトの攻撃！ギルディス60ダメージ！", "9940"},
-        {battle::PushButton24_Action,
+        {"PushButton24_Action",
          "サキ「イシュトー！頑張らないとすりつぶすわよ！」イシュトはやる気が2倍でた！",
          "イシュトの攻撃！ギルディス60ダメージ！", "9940"},
     };
@@ -37,7 +33,7 @@ TEST(CheerFight, EveryPageCheersThenTheHeroStrikesForItsMultipleOfTheHeroHp) {
         MemoryWindow window;
         window.scriptDraws({fractionFor(12, kBossStrength)});
 
-        row.handler(window);
+        runHandler(window, row.handler);
 
         EXPECT_EQ(window.messages(),
                   (QStringList{row.cheer, row.heroBlow, "ギルディスの攻撃！イシュト12ダメージ！"}));
@@ -51,7 +47,7 @@ TEST(CheerFight, ReadsTheHeroHpOnlyAfterTheCheer) {
     MemoryWindow window;
     window.scriptDraws({fractionFor(12, kBossStrength)});
 
-    battle::PushButton23_Action(window);
+    runHandler(window, "PushButton23_Action");
 
     const std::vector<MemoryWindow::Operation> expected = {
         readOf(Field::bosshp),
@@ -76,7 +72,7 @@ TEST(CheerFight, ReadsTheHeroHpOnlyAfterTheCheer) {
 // The boss's HP is written as b − h − h (− h) and the damage shown is k × h;
 // both wrap, and the field always holds b less exactly the shown damage.
 struct WrapCase {
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler; // the push button handler's name
     QString bossHp;
     QString heroHp;
     QString shownDamage;
@@ -87,12 +83,11 @@ struct WrapCase {
 TEST(CheerFight, AWrappedDamageIsShownAndTakenFromTheBossExactly) {
     const WrapCase cases[] = {
         // 3 × 1000000000 = 3000000000, past the 32-bit range.
-        {battle::PushButton18_Action, "10000", "1000000000", "-1294967296", "1294977296", false},
+        {"PushButton18_Action", "10000", "1000000000", "-1294967296", "1294977296", false},
         // 2 × 2000000000 = 4000000000.
-        {battle::PushButton24_Action, "10000", "2000000000", "-294967296", "294977296", false},
+        {"PushButton24_Action", "10000", "2000000000", "-294967296", "294977296", false},
         // The boss's HP wraps too, below 1: the boss falls.
-        {battle::PushButton19_Action, "2147483647", "1000000000", "-1294967296", "-852516353",
-         true},
+        {"PushButton19_Action", "2147483647", "1000000000", "-1294967296", "-852516353", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heroHp.toStdString() + " vs " + c.bossHp.toStdString());
@@ -102,7 +97,7 @@ TEST(CheerFight, AWrappedDamageIsShownAndTakenFromTheBossExactly) {
         if (!c.bossFalls)
             window.scriptDraws({fractionFor(1, kBossStrength)});
 
-        c.handler(window);
+        runHandler(window, c.handler);
 
         ASSERT_GE(window.messages().size(), 3);
         EXPECT_EQ(window.messages()[1],
@@ -127,7 +122,7 @@ TEST(CheerFight, ANegativeHeroHpOnPage9DoesNegativeDoubleDamage) {
     window.put(Field::isyutohp, "-5");
     window.scriptDraws({fractionFor(3, kBossStrength)});
 
-    battle::PushButton23_Action(window);
+    runHandler(window, "PushButton23_Action");
 
     EXPECT_EQ(window.messages(),
               (QStringList{"キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！",
@@ -143,7 +138,7 @@ TEST(CheerFight, TheBossFallsWhenTheMultipliedBlowReachesItsHp) {
     MemoryWindow window;
     window.put(Field::bosshp, "90");
 
-    battle::PushButton18_Action(window);
+    runHandler(window, "PushButton18_Action");
 
     EXPECT_EQ(window.messages(),
               (QStringList{"鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！",
@@ -159,7 +154,7 @@ TEST(CheerFight, AHeroWithNoHpDoesNoDamageAndFallsToTheCounterattack) {
     window.put(Field::isyutohp, "0");
     window.scriptDraws({fractionFor(0, kBossStrength)});
 
-    battle::PushButton24_Action(window);
+    runHandler(window, "PushButton24_Action");
 
     EXPECT_EQ(window.shown(Field::bosshp), "10000");
     EXPECT_EQ(window.messages().size(), 4);

@@ -1,6 +1,5 @@
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +37,7 @@ TEST_P(JointFightPath, ShowsItsMessagesWritesItsFieldsAndQuitsOnlyOnAFall) {
     for (int draw : path.draws)
         window.scriptDraws({fractionFor(draw, kBossStrength)});
 
-    battle::PushButton6_Action(window);
+    runHandler(window, "PushButton6_Action");
 
     EXPECT_EQ(window.messages(), path.messages);
     EXPECT_EQ(window.shown(Field::bosshp), path.bossHpAfter);
@@ -98,7 +97,7 @@ TEST(JointFight, ReachesTheFieldsInTheOrderOfTheFight) {
     MemoryWindow window;
     window.scriptDraws({fractionFor(12, kBossStrength)});
 
-    battle::PushButton6_Action(window);
+    runHandler(window, "PushButton6_Action");
 
     const std::vector<MemoryWindow::Operation> expected = {
         readOf(Field::bosshp),
@@ -124,7 +123,7 @@ TEST(JointFight, ReachesTheFieldsInTheOrderOfTheFight) {
 }
 
 struct JointRow {
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler; // the push button handler's name
     Field companionHp;
     QString companionMessage;
     QString bossHpAfter;
@@ -132,18 +131,17 @@ struct JointRow {
 
 TEST(JointFight, EveryPageHasItsCompanionStrikeWithItsOwnAttackAndHp) {
     const JointRow rows[] = {
-        {battle::PushButton6_Action, Field::garahadhp,
+        {"PushButton6_Action", Field::garahadhp,
          "ガラハドのアイスレクイエム！ギルディス5000ダメージ！", "4970"},
-        {battle::PushButton7_Action, Field::garahadhp1, "クレアの暗勁！ギルディス4000ダメージ！",
+        {"PushButton7_Action", Field::garahadhp1, "クレアの暗勁！ギルディス4000ダメージ！", "5970"},
+        {"PushButton9_Action", Field::garahadhp3, "ザルメクの槍術！ギルディス4000ダメージ！",
          "5970"},
-        {battle::PushButton9_Action, Field::garahadhp3, "ザルメクの槍術！ギルディス4000ダメージ！",
-         "5970"},
-        {battle::PushButton11_Action, Field::garahadhp4, "ルドラの邪眼！ギルディス3000ダメージ！",
+        {"PushButton11_Action", Field::garahadhp4, "ルドラの邪眼！ギルディス3000ダメージ！",
          "6970"},
-        {battle::PushButton14_Action, Field::garahadhp5,
+        {"PushButton14_Action", Field::garahadhp5,
          "アドンのマッスルビーム！ギルディス2500ダメージ！", "7470"},
-        {battle::PushButton15_Action, Field::garahadhp6,
-         "ボインさんの乳ビーム！ギルディス2000ダメージ！", "7970"},
+        {"PushButton15_Action", Field::garahadhp6, "ボインさんの乳ビーム！ギルディス2000ダメージ！",
+         "7970"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.companionMessage.toStdString());
@@ -151,7 +149,7 @@ TEST(JointFight, EveryPageHasItsCompanionStrikeWithItsOwnAttackAndHp) {
         const QString companionHp = window.shown(row.companionHp);
         window.scriptDraws({fractionFor(7, kBossStrength)});
 
-        row.handler(window);
+        runHandler(window, row.handler);
 
         EXPECT_EQ(window.messages(),
                   (QStringList{row.companionMessage, "イシュトの攻撃！ギルディス30ダメージ！",
@@ -168,7 +166,7 @@ TEST(JointFight, WhenTheCompanionFellsTheBossTheHeroIsNeitherReadNorStruck) {
     window.put(Field::bosshp, "0");
     window.put(Field::garahadhp1, "0");
 
-    battle::PushButton7_Action(window);
+    runHandler(window, "PushButton7_Action");
 
     EXPECT_EQ(window.messages(),
               (QStringList{"クレアの暗勁！ギルディス0ダメージ！", "ギルディスを倒した！"}));
@@ -186,7 +184,7 @@ TEST(JointFight, NegativeDamageRaisesTheBossAndShowsItsMinusSign) {
     window.put(Field::isyutohp, "-20");
     window.scriptDraws({fractionFor(0, kBossStrength)});
 
-    battle::PushButton11_Action(window);
+    runHandler(window, "PushButton11_Action");
 
     EXPECT_EQ(window.messages(), (QStringList{"ルドラの邪眼！ギルディス-500ダメージ！",
                                               "イシュトの攻撃！ギルディス-20ダメージ！",
@@ -203,7 +201,7 @@ TEST(JointFight, ZeroDamageStillWritesTheBossHpAsPlainDecimal) {
     window.put(Field::isyutohp, "0");
     window.scriptDraws({fractionFor(0, kBossStrength)});
 
-    battle::PushButton14_Action(window);
+    runHandler(window, "PushButton14_Action");
 
     const auto& log = window.log();
     EXPECT_EQ(log[2], writeOf(Field::bosshp, "10000"));
@@ -219,7 +217,7 @@ TEST(JointFight, ABossHpWrappingPastTheMostNegativeValueStands) {
     window.put(Field::isyutohp, "1");
     window.scriptDraws({fractionFor(0, kBossStrength)});
 
-    battle::PushButton15_Action(window);
+    runHandler(window, "PushButton15_Action");
 
     EXPECT_EQ(window.messages()[0], "ボインさんの乳ビーム！ギルディス1ダメージ！");
     EXPECT_EQ(window.messages()[1], "イシュトの攻撃！ギルディス1ダメージ！");
@@ -231,7 +229,7 @@ TEST(JointFight, AMissingFieldStopsTheFightAndKeepsWhatWasWritten) {
     MemoryWindow window;
     window.remove(Field::TextField2);
 
-    EXPECT_THROW(battle::PushButton6_Action(window), platform::NilObjectException);
+    EXPECT_THROW(runHandler(window, "PushButton6_Action"), platform::NilObjectException);
 
     EXPECT_EQ(window.shown(Field::bosshp), "5000");
     EXPECT_TRUE(window.messages().isEmpty());

@@ -1,7 +1,5 @@
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +28,7 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
         window.put(Field::bosshp, "-5");
         window.scriptDraws({fractionFor(c.draw, kBossStrength)});
 
-        battle::PushButton5_Action(window);
+        runHandler(window, "PushButton5_Action");
 
         QStringList expected{kGreeting,
                              "ギルディスの攻撃！イシュト" + QString::number(c.draw) + "ダメージ！"};
@@ -47,7 +45,7 @@ TEST(SoloFight, TouchesOnlyTheHeroAndTheBossName) {
     MemoryWindow window;
     window.scriptDraws({fractionFor(40, kBossStrength)});
 
-    battle::PushButton5_Action(window);
+    runHandler(window, "PushButton5_Action");
 
     const std::vector<MemoryWindow::Operation> expected = {
         readOf(Field::TextField1),
@@ -69,8 +67,8 @@ TEST(SoloFight, EveryClickTakesAFreshDraw) {
     window.put(Field::isyutohp, "100");
     window.scriptDraws({fractionFor(10, kBossStrength), fractionFor(10, kBossStrength)});
 
-    battle::PushButton5_Action(window);
-    battle::PushButton5_Action(window);
+    runHandler(window, "PushButton5_Action");
+    runHandler(window, "PushButton5_Action");
 
     EXPECT_EQ(window.shown(Field::isyutohp), "80");
     EXPECT_EQ(window.messages()[3], "ギルディスの攻撃！イシュト10ダメージ！");

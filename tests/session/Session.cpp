@@ -1,12 +1,14 @@
 #include "Session.h"
 
+#include "battle/Commands.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"
-#include "platform/core/Random.h"
 #include "platform/Runtime.h"
 #include "platform/TabPanel.h"
 #include "platform/TextField.h"
+#include "platform/core/Random.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 #include "window/mein.h"
 
@@ -39,9 +41,7 @@ namespace {
 using platform::ControlClass;
 using window::ControlRow;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qs;
 
 std::string show(const QString& text) {
     constexpr qsizetype kShown = 60;
@@ -217,16 +217,16 @@ void Session::clickButton() {
     ASSERT_NE(button, nullptr) << row.name;
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << row.name << " cannot be clicked";
 
-    const window::mein::ActionMethod* method =
-        window::mein::findActionMethod(std::string(row.name) + "_Action");
-    ASSERT_NE(method, nullptr) << row.name;
+    // The command the window bound the button to, found by the same name.
+    const battle::Command* command = battle::findCommand(window::handlerName(row));
+    ASSERT_NE(command, nullptr) << row.name;
 
     // The same fractions for the prediction and for the real click.
     std::vector<double> fractions(4);
     for (double& fraction : fractions)
         fraction = random_.generateDouble();
     model_.startCommand(fractions);
-    method->command(model_);
+    battle::run(*command, model_);
 
     std::size_t realDraws = 0;
     platform::setRandomSource([&fractions, &realDraws] {

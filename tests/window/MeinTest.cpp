@@ -13,11 +13,12 @@
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/QuitMenuItem.h"
-#include "platform/core/Random.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/core/Random.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 #include "window/EventLoopRunner.h"
 #include "window/ModalBoxCatcher.h"
@@ -46,9 +47,7 @@ using platform::EventId;
 using window::ControlRow;
 using window::mein;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qs;
 
 QString withLineFeeds(std::string_view text) {
     return qs(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
