@@ -6,9 +6,13 @@
 // back to their opening texts, on both sides, so every click takes the same
 // path ("nobody falls").
 //   InMemory:   the twenty texts in an array (BenchWindow).
-//   RealWindow: the text fields of a built window; ours goes through mein's
-//               accessors (lookup by name per access), the twin holds
+//   RealWindow: the text fields of a built window, shown and painted once
+//               on both sides before the timing starts; ours goes through
+//               mein's accessors (lookup by name per access), the twin holds
 //               QLineEdit pointers found once.
+// Both sides read and write the same fields the same number of times and
+// compose the same three messages; texts become numbers with CDbl on ours and
+// QString::toDouble on the twin, each side's own conversion.
 #include "BenchWindow.h"
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
@@ -17,6 +21,7 @@
 #include "platform/core/Conversions.h"
 #include "platform/core/Utf8.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -137,6 +142,7 @@ void inMemoryPlain(benchmark::State& state) {
 void realWindowRules(benchmark::State& state) {
     auto* window = new QuietMein(kFraction);
     window->Constructor();
+    QCoreApplication::processEvents();
     battle::GameWindow& game = *window;
     const battle::Command& command = jointFight();
     for (auto _ : state) {
@@ -150,8 +156,8 @@ void realWindowRules(benchmark::State& state) {
 }
 
 void realWindowPlain(benchmark::State& state) {
-    PlainPictures pictures;
-    auto* window = new PlainQtWindow(pictures);
+    auto* window = new PlainQtWindow(PlainPictures::kept());
+    QCoreApplication::processEvents();
     LineEditFields fields;
     for (const battle::FieldControl& row : battle::kFieldControls)
         fields.edits.at(static_cast<std::size_t>(row.field)) =
