@@ -23,7 +23,13 @@
 #endif
 
 #ifdef BRINDLEMOOR_ASAN
+// The runtime of both compilers has this function, but gcc 12 ships no header
+// that declares it.
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #else
 #include <malloc.h>
 #endif
