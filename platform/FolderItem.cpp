@@ -60,23 +60,6 @@ bool sizeWithinLimits(const QSize& size) {
     return bytes <= FolderItem::kMaxPixelBytes;
 }
 
-// Reads the whole file, or nothing when it is not a regular readable file or
-// is larger than the limit. Never reads more than the limit plus one byte.
-bool readBounded(const QString& path, QByteArray& out) {
-    const QFileInfo info(path);
-    // Only regular files: a folder has no content, and opening a FIFO or a
-    // device could block or never end.
-    if (!info.isFile() || info.size() > FolderItem::kMaxFileBytes)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        return false;
-    out = file.read(FolderItem::kMaxFileBytes + 1);
-    // The file may have grown since it was measured.
-    return !out.isEmpty() && out.size() <= FolderItem::kMaxFileBytes &&
-           file.error() == QFileDevice::NoError;
-}
-
 } // namespace
 
 FolderItem::FolderItem(QString path) : path_(QDir::cleanPath(std::move(path))) {}
@@ -93,14 +76,31 @@ bool FolderItem::IsFolder() const {
     return !path_.isEmpty() && QFileInfo(path_).isDir();
 }
 
+std::optional<QByteArray> FolderItem::Contents() const {
+    const QFileInfo info(path_);
+    // Only regular files: a folder has no content, and opening a FIFO or a
+    // device could block or never end.
+    if (!info.isFile() || info.size() > kMaxFileBytes)
+        return std::nullopt;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return std::nullopt;
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // The file may have grown since it was measured.
+    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 PictureRef FolderItem::OpenAsPicture() const {
     const FormatBySuffix* format = formatFor(path_);
     if (format == nullptr)
         return nullptr;
 
-    QByteArray data;
-    if (!readBounded(path_, data))
+    std::optional<QByteArray> contents = Contents();
+    if (!contents)
         return nullptr;
+    QByteArray& data = *contents;
     if (format->format == Format::Jpeg && !endsWithJpegEoi(data))
         return nullptr;
 

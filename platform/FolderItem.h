@@ -3,8 +3,11 @@
 // or may not exist. A cheap value; nothing is opened until asked.
 #include "platform/Picture.h"
 
+#include <QByteArray>
 #include <QString>
+
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -21,6 +24,11 @@ public:
 
     bool Exists() const;
     bool IsFolder() const;
+
+    // The file's bytes, or nothing when it is not a regular readable file or
+    // holds more than kMaxFileBytes. Takes memory for what the file holds,
+    // not for the limit.
+    std::optional<QByteArray> Contents() const;
 
     // The file read as a picture, or an empty reference when it is not a
     // readable picture: missing, a folder, not a regular file, unreadable,
