@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -83,12 +84,30 @@ std::optional<QByteArray> FolderItem::Contents() const {
     if (!info.isFile() || info.size() > kMaxFileBytes)
         return std::nullopt;
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential())
         return std::nullopt;
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
-    // The file may have grown since it was measured.
-    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    // Room for the measured size plus one byte, which tells whether the file
+    // holds more: it may have grown since it was measured, and the system
+    // reports some files (those in /proc) as empty. Then reading goes on in
+    // growing steps, never past the limit plus that one byte.
+    QByteArray bytes(static_cast<qsizetype>(info.size()) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        const qint64 got = file.read(bytes.data() + used, bytes.size() - used);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        used += static_cast<qsizetype>(got);
+        if (used == bytes.size()) {
+            if (used > kMaxFileBytes)
+                return std::nullopt;
+            constexpr qsizetype kFirstStep = 64 * 1024;
+            bytes.resize(static_cast<qsizetype>(std::min<std::int64_t>(
+                std::max<std::int64_t>(2 * std::int64_t{used}, kFirstStep), kMaxFileBytes + 1)));
+        }
+    }
+    bytes.truncate(used);
     return bytes;
 }
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 using platform::FolderItem;
 
@@ -148,6 +150,65 @@ TEST(OpenAsPictureUnreadable, FileWithoutReadPermissionGivesNoPicture) {
     if (probe.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "running with rights that read any file";
     EXPECT_EQ(item.OpenAsPicture(), nullptr);
+}
+
+// Each of the twelve pictures is read whole into memory: reading must take
+// memory for what the file holds, not for the largest file it may hold.
+TEST(FolderItemContents, TakesMemoryForWhatTheFileHoldsNotForTheLimit) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItem item = FolderItem(dir.path()).Child(QStringLiteral("small.jpg"));
+    const QByteArray written = encoded("JPEG");
+    writeFile(item.Path(), written);
+
+    const std::optional<QByteArray> read = item.Contents();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, written);
+    EXPECT_LE(read->capacity(), written.size() + 64)
+        << "reading a file of " << written.size() << " bytes reserved " << read->capacity();
+}
+
+TEST(FolderItemContents, ReadsAFileWhoseContentOutgrowsItsMeasuredSize) {
+    // The system reports files in /proc as empty, yet they hold text: the
+    // measured size is where reading starts, never where it stops.
+    const FolderItem item(QStringLiteral("/proc/self/maps"));
+    ASSERT_EQ(QFileInfo(item.Path()).size(), 0);
+    const std::optional<QByteArray> read = item.Contents();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_GT(read->size(), 100);
+    EXPECT_TRUE(read->contains("[stack]")) << read->left(200).toStdString();
+}
+
+TEST(FolderItemContents, ReadsAFileOfExactlyTheLimitAndNothingBeyond) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItem atLimit = FolderItem(dir.path()).Child(QStringLiteral("limit.bin"));
+    const FolderItem beyond = FolderItem(dir.path()).Child(QStringLiteral("beyond.bin"));
+    for (const auto& [item, size] :
+         {std::pair{atLimit, FolderItem::kMaxFileBytes}, {beyond, FolderItem::kMaxFileBytes + 1}}) {
+        QFile file(item.Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(size)); // sparse, so cheap
+    }
+    const std::optional<QByteArray> read = atLimit.Contents();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->size(), FolderItem::kMaxFileBytes);
+    EXPECT_EQ(beyond.Contents(), std::nullopt);
+}
+
+TEST(FolderItemContents, IsNothingForWhatIsNoRegularFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItem folder(dir.path());
+    EXPECT_EQ(folder.Contents(), std::nullopt);
+    EXPECT_EQ(folder.Child(QStringLiteral("missing")).Contents(), std::nullopt);
+    const FolderItem fifo = folder.Child(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo.Path()).constData(), 0600), 0);
+    EXPECT_EQ(fifo.Contents(), std::nullopt);
+    EXPECT_EQ(FolderItem(QStringLiteral("/dev/zero")).Contents(), std::nullopt);
+    const FolderItem empty = folder.Child(QStringLiteral("empty"));
+    writeFile(empty.Path(), {});
+    EXPECT_EQ(empty.Contents(), QByteArray());
 }
 
 TEST(FolderItemChild, NamesTheFileInsideTheFolderWhetherOrNotItExists) {
