@@ -52,13 +52,53 @@ bool endsWithJpegEoi(const QByteArray& data) {
            static_cast<unsigned char>(data[end - 1]) == 0xD9;
 }
 
-bool sizeWithinLimits(const QSize& size) {
+bool sizeWithinLimits(const QSize& size, std::int64_t maxPixelBytes) {
     if (!size.isValid() || size.isEmpty())
         return false;
     if (size.width() > FolderItem::kMaxSide || size.height() > FolderItem::kMaxSide)
         return false;
     const std::int64_t bytes = std::int64_t{size.width()} * size.height() * 4;
-    return bytes <= FolderItem::kMaxPixelBytes;
+    return bytes <= maxPixelBytes;
+}
+
+// Whether the marker after 0xFF starts a segment with a length, as the
+// decoder reads it: frame headers and tables (C0-CF), scan header, DQT, DNL,
+// DRI (DA-DD), application data (E0-EF) and comments (FE).
+bool hasLength(unsigned char marker) {
+    return (marker >= 0xC0 && marker <= 0xCF) || (marker >= 0xDA && marker <= 0xDD) ||
+           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+// The number of scans (start-of-scan markers) the decoder would read in a
+// JPEG, counting no further than one past `enough`. It walks the file as
+// libjpeg does: a segment with a length is stepped over whole, so bytes
+// inside a comment or an embedded thumbnail are never taken for markers.
+// Anywhere else (scan data, stray bytes) 0xFF starts a marker unless 0x00
+// follows (a stuffed data byte) or another 0xFF (fill); restart markers and
+// the markers libjpeg rejects stand alone. Overcounting where libjpeg would
+// fail anyway is harmless; only missing a scan it reads would not be.
+int jpegScanCount(const QByteArray& data, int enough) {
+    const auto byteAt = [&data](qsizetype i) { return static_cast<unsigned char>(data[i]); };
+    int scans = 0;
+    qsizetype i = 2; // past SOI, which the caller has checked
+    while (i + 1 < data.size()) {
+        if (byteAt(i) != 0xFF || byteAt(i + 1) == 0xFF || byteAt(i + 1) == 0x00) {
+            ++i;
+            continue;
+        }
+        const unsigned char marker = byteAt(i + 1);
+        i += 2;
+        if (marker == 0xD9) // EOI: the decoder reads no further
+            break;
+        if (marker == 0xDA && ++scans > enough)
+            break;
+        if (hasLength(marker) && i + 1 < data.size()) {
+            const int length = (byteAt(i) << 8) | byteAt(i + 1);
+            // The length counts its own two bytes; libjpeg skips at least those.
+            i += std::max(length, 2);
+        }
+    }
+    return scans;
 }
 
 } // namespace
@@ -111,9 +151,10 @@ std::optional<QByteArray> FolderItem::Contents() const {
     return bytes;
 }
 
-PictureRef FolderItem::OpenAsPicture() const {
+PictureRef FolderItem::OpenAsPicture(std::int64_t maxPixelBytes) const {
+    maxPixelBytes = std::min(maxPixelBytes, kMaxPixelBytes);
     const FormatBySuffix* format = formatFor(path_);
-    if (format == nullptr)
+    if (format == nullptr || maxPixelBytes <= 0)
         return nullptr;
 
     std::optional<QByteArray> contents = Contents();
@@ -128,15 +169,24 @@ PictureRef FolderItem::OpenAsPicture() const {
     QImageReader reader(&buffer, format->readerFormat);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(static_cast<int>(kMaxPixelBytes / (1024 * 1024)));
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    reader.setAllocationLimit(static_cast<int>((maxPixelBytes + kMiB - 1) / kMiB));
 
     // The header's claim is checked before any pixel memory is allocated.
     const QSize claimed = reader.size();
-    if (!sizeWithinLimits(claimed))
+    if (!sizeWithinLimits(claimed, maxPixelBytes))
         return nullptr;
+    if (format->format == Format::Jpeg) {
+        const std::int64_t pixels = std::int64_t{claimed.width()} * claimed.height();
+        const int allowed =
+            static_cast<int>(std::min<std::int64_t>(kMaxJpegScans, kMaxJpegScanPixels / pixels));
+        if (jpegScanCount(data, allowed) > allowed)
+            return nullptr;
+    }
 
     QImage image;
-    if (!reader.read(&image) || image.isNull() || image.size() != claimed)
+    if (!reader.read(&image) || image.isNull() || image.size() != claimed ||
+        image.sizeInBytes() > maxPixelBytes)
         return nullptr;
     return std::make_shared<Picture>(std::move(image));
 }

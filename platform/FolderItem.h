@@ -33,15 +33,31 @@ public:
     // The file read as a picture, or an empty reference when it is not a
     // readable picture: missing, a folder, not a regular file, unreadable,
     // too large, of a format its extension does not name, truncated, corrupt,
-    // or claiming dimensions beyond the limits below. The extension decides
+    // claiming dimensions beyond the limits below, a JPEG with more scans
+    // than they allow, or one whose pixels would take more than
+    // `maxPixelBytes` (never more than kMaxPixelBytes). The extension decides
     // the format (".jpg"/".jpeg": JPEG, ".png": PNG); the content is never
-    // sniffed.
-    PictureRef OpenAsPicture() const;
+    // sniffed. The limits are checked on the file's bytes and header before
+    // its pixels are decoded.
+    PictureRef OpenAsPicture(std::int64_t maxPixelBytes = kMaxPixelBytes) const;
 
     // Limits that keep a hostile file from costing unbounded time or memory.
     static constexpr std::int64_t kMaxFileBytes = 32 * 1024 * 1024;
     static constexpr int kMaxSide = 10000;
     static constexpr std::int64_t kMaxPixelBytes = 64 * 1024 * 1024; // at 4 bytes a pixel
+
+    // A progressive JPEG is decoded once per scan, and each scan passes over
+    // the whole picture, however few bytes it takes: a file that repeats one
+    // small scan thousands of times takes minutes. Writers put about ten
+    // scans in a colour picture (libjpeg's standard progression: 10 for
+    // colour, 6 for grey, 18 for CMYK), and mature decoders let their users
+    // refuse more than a few hundred (libjpeg-turbo's -maxscans). So a JPEG
+    // may have at most kMaxJpegScans scans, and at most kMaxJpegScanPixels
+    // scans times pixels: 256 scans up to a megapixel, 16 at the largest
+    // size allowed above. Either way the scans cost about as long as
+    // decoding a real 16-megapixel picture does.
+    static constexpr int kMaxJpegScans = 256;
+    static constexpr std::int64_t kMaxJpegScanPixels = std::int64_t{256} * 1024 * 1024;
 
 private:
     QString path_;

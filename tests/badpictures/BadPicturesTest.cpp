@@ -5,8 +5,10 @@
 // unbounded memory while it tries (peak RSS) nor keep any after it is gone
 // (RSS).
 #include "platform/ApplicationBundleResources.h"
+#include "platform/FolderItem.h"
 #include "platform/ImageWell.h"
 #include "platform/core/Utf8.h"
+#include "support/JpegScans.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"
 #include "window/mein.h"
@@ -102,6 +104,13 @@ const BadPicture kBadPictures[] = {
      [](const QString& path, const QByteArray&) {
          ASSERT_TRUE(QFile::remove(path));
          ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+     }},
+    {"scan_bomb",
+     [](const QString& path, const QByteArray& good) {
+         // The same picture written progressively, its last scan repeated
+         // until the file has eight times the scans allowed.
+         const QByteArray progressive = jpegscans::progressiveJpeg(QImage::fromData(good));
+         writeFile(path, jpegscans::withScans(progressive, 8 * platform::FolderItem::kMaxJpegScans));
      }},
     {"larger_than_32_MiB",
      [](const QString& path, const QByteArray& good) {

@@ -3,6 +3,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ApplicationBundleResources.h"
 #include "platform/core/Exceptions.h"
+#include "support/JpegScans.h"
 
 #include "support/TestFiles.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,95 @@ TEST_P(OpenAsPicture, GivesAPictureOnlyForAReadablePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenAsPicture, ::testing::ValuesIn(kFileCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// JPEGs by their number of scans: each scan is a pass of the decoder over
+// the whole picture, so a file of a few kilobytes that repeats one scan
+// thousands of times would take seconds to minutes. Such a file is refused
+// before anything is decoded; a real progressive JPEG still loads.
+struct ScanCase {
+    const char* label;
+    std::function<QByteArray()> make;
+    QSize size;
+    bool loads;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+using jpegscans::Content;
+using jpegscans::progressiveJpeg;
+using jpegscans::withScans;
+const QSize kSmall(32, 32);
+const QSize kTwoMegapixels(2048, 1024);
+// The most scans the scan-pixel limit lets a picture of that size have.
+int scansAllowedFor(QSize size) {
+    return static_cast<int>(FolderItem::kMaxJpegScanPixels /
+                            (std::int64_t{size.width()} * size.height()));
+}
+
+const ScanCase kScanCases[] = {
+    {"progressive_jpeg", [] { return progressiveJpeg(kPictureSize); }, kPictureSize, true},
+    {"progressive_jpeg_of_two_megapixels",
+     [] { return progressiveJpeg(kTwoMegapixels, Content::Flat); }, kTwoMegapixels, true},
+    {"as_many_scans_as_allowed",
+     [] { return withScans(progressiveJpeg(kSmall), FolderItem::kMaxJpegScans); }, kSmall, true},
+    {"one_scan_more_than_allowed",
+     [] { return withScans(progressiveJpeg(kSmall), FolderItem::kMaxJpegScans + 1); }, kSmall,
+     false},
+    {"one_scan_too_many_behind_fill_bytes",
+     [] { return withScans(progressiveJpeg(kSmall), FolderItem::kMaxJpegScans + 1, 3); }, kSmall,
+     false},
+    // Scan markers inside a comment are text, not scans.
+    {"comment_full_of_scan_markers",
+     [] {
+         const QByteArray markers = QByteArray("\xFF\xDA").repeated(2 * FolderItem::kMaxJpegScans);
+         return jpegscans::withComment(progressiveJpeg(kSmall), markers);
+     },
+     kSmall, true},
+    // Under the scan limit, but each pass covers two megapixels.
+    {"too_many_scans_for_its_size",
+     [] {
+         return withScans(progressiveJpeg(kTwoMegapixels, Content::Flat),
+                          scansAllowedFor(kTwoMegapixels) + 1);
+     },
+     kTwoMegapixels, false},
+    // 30 KB that would keep the decoder busy for seconds.
+    {"scan_bomb", [] { return withScans(progressiveJpeg(QSize(1024, 1024), Content::Flat), 2000); },
+     QSize(1024, 1024), false},
+};
+
+class OpenAsPictureScans : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(OpenAsPictureScans, RefusesAJpegWithMoreScansThanTheLimitsAllow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const ScanCase& c = GetParam();
+    const QByteArray bytes = c.make();
+    ASSERT_FALSE(bytes.isEmpty());
+    QByteArray header = bytes;
+    QBuffer buffer(&header);
+    ASSERT_EQ(QImageReader(&buffer, "jpeg").size(), c.size) << "not the picture it claims to be";
+    const FolderItem item = FolderItem(dir.path()).Child(QStringLiteral("scans.jpg"));
+    writeFile(item.Path(), bytes);
+
+    const platform::PictureRef picture = item.OpenAsPicture();
+    if (c.loads) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().size(), c.size);
+    } else {
+        EXPECT_EQ(picture, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenAsPictureScans, ::testing::ValuesIn(kScanCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(JpegScanFixtures, HaveTheScansTheyClaim) {
+    const QByteArray plain = progressiveJpeg(kSmall);
+    EXPECT_EQ(jpegscans::scanCount(plain), 10);
+    EXPECT_EQ(jpegscans::scanCount(withScans(plain, 300)), 300);
+}
 
 TEST(OpenAsPictureUnreadable, FileWithoutReadPermissionGivesNoPicture) {
     QTemporaryDir dir;
