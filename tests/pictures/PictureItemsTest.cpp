@@ -2,7 +2,8 @@
 // its own; and the pictures the game ships.
 #include "window/PictureItems.h"
 #include "platform/ApplicationBundleResources.h"
-
+#include "platform/FolderItem.h"
+#include "support/JpegScans.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pics = window::pictures;
 
@@ -34,6 +37,29 @@ const Row kRows[] = {
     {"kisaku", &pics::kisaku, kWell},       {"ririsu", &pics::ririsu, kWell},
     {"kihatiroo", &pics::kihatiroo, kWell}, {"saki", &pics::saki, kWell},
 };
+
+constexpr std::int64_t kMiB = 1024 * 1024;
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM": the peak of it).
+std::int64_t statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    }
+    ADD_FAILURE() << "no " << field << " in /proc/self/status";
+    return 0;
+}
+
+// Starts the peak resident memory afresh from what is resident now, so that
+// what earlier steps took and gave back is not counted.
+void resetPeakMemory() {
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5";
+    clearRefs.flush();
+    ASSERT_TRUE(clearRefs.good()) << "cannot reset the peak memory";
+}
 
 QString fileNameOf(const Row& row) {
     return QString::fromLatin1(row.name) + QStringLiteral(".jpg");
@@ -109,19 +135,32 @@ struct Unreadable {
     void (*repair)(const QString& resources);
 };
 
+// Every item's file holds `bytes`.
+void writeEveryFile(const QString& resources, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(resources));
+    for (const Row& row : kRows)
+        writeFile(pictureFile(resources, row), bytes);
+}
+
+// Every item's file replaced by a picture.
+void replaceWithPictures(const QString& resources) {
+    for (const Row& row : kRows)
+        ASSERT_TRUE(QFile::remove(pictureFile(resources, row)));
+    writePictures(resources);
+}
+
 const Unreadable kUnreadable[] = {
     {"NoResourcesFolder", [](const QString&) {}, writePictures},
     {"FileThatIsNoPicture",
+     [](const QString& resources) { writeEveryFile(resources, "no picture\n"); },
+     replaceWithPictures},
+    // A JPEG that repeats one scan far beyond the limit: refused unread.
+    {"ScanBomb",
      [](const QString& resources) {
-         ASSERT_TRUE(QDir().mkpath(resources));
-         for (const Row& row : kRows)
-             writeFile(pictureFile(resources, row), "no picture\n");
+         writeEveryFile(resources, jpegscans::withScans(jpegscans::progressiveJpeg(QSize(30, 20)),
+                                                        4 * platform::FolderItem::kMaxJpegScans));
      },
-     [](const QString& resources) {
-         for (const Row& row : kRows)
-             ASSERT_TRUE(QFile::remove(pictureFile(resources, row)));
-         writePictures(resources);
-     }},
+     replaceWithPictures},
 };
 
 class PictureItemsRetry : public PictureItems, public ::testing::WithParamInterface<Unreadable> {};
@@ -143,6 +182,47 @@ TEST_P(PictureItemsRetry, GivesNothingAndTheNextCallTriesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, PictureItemsRetry, ::testing::ValuesIn(kUnreadable),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Twelve valid pictures of 15.6 MiB each when decoded: the first four fit
+// the budget together, the rest give nothing, and none of those is decoded
+// on the way. Room left in the budget still takes a smaller picture.
+TEST_F(PictureItems, KeptPicturesStayWithinTheirMemoryBudget) {
+    makeResources();
+    const QSize big(2048, 2000);
+    const std::int64_t bigBytes = std::int64_t{big.width()} * big.height() * 4;
+    const int fit = static_cast<int>(pics::kKeptPixelBudgetBytes / bigBytes);
+    ASSERT_EQ(fit, 4);
+    writeJpeg(file(kRows[0]), big);
+    for (int i = 1; i < std::ssize(kRows); ++i)
+        ASSERT_TRUE(QFile::copy(file(kRows[0]), file(kRows[i])));
+
+    ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
+    const std::int64_t peakBefore = statusBytes("VmHWM");
+    std::vector<platform::PictureRef> kept;
+    for (int i = 0; i < std::ssize(kRows); ++i) {
+        SCOPED_TRACE(kRows[i].name);
+        const platform::PictureRef picture = kRows[i].item();
+        if (i < fit) {
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->image().size(), big);
+            kept.push_back(picture);
+        } else {
+            EXPECT_EQ(picture, nullptr);
+        }
+    }
+    EXPECT_LT(statusBytes("VmHWM") - peakBefore, pics::kKeptPixelBudgetBytes + 8 * kMiB)
+        << "pictures over the budget were decoded before they were refused";
+
+    // Asked again, the items over the budget look again: a smaller picture
+    // fits the room that is left, the big one still does not.
+    writeJpeg(file(kRows[fit]), QSize(300, 200));
+    const platform::PictureRef small = kRows[fit].item();
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->image().size(), QSize(300, 200));
+    EXPECT_EQ(kRows[fit + 1].item(), nullptr);
+    for (int i = 0; i < fit; ++i)
+        EXPECT_EQ(kRows[i].item().get(), kept[i].get()) << kRows[i].name;
+}
 
 TEST_F(PictureItems, EachItemReadsItsOwnFileAndOneMissingFileEmptiesOnlyItsItem) {
     makeResources();
