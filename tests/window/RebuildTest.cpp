@@ -80,8 +80,8 @@ TEST(RebuildTest, ManyWindowsInTurnLeaveNoWidgetWindowOrGrowingHeapBehind) {
     const std::size_t grown = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
     // A window holds ~1 MB of widgets; keeping even a small part of each
     // would pass this bound many times over.
-    EXPECT_LT(grown, std::size_t{64} * 1024) << "heap grew by " << grown << " bytes over "
-                                             << kWindows << " windows";
+    EXPECT_LT(grown, std::size_t{64} * 1024)
+        << "heap grew by " << grown << " bytes over " << kWindows << " windows";
 }
 
 } // namespace
