@@ -9,6 +9,7 @@
 #include "platform/ImageWell.h"
 #include "platform/core/Utf8.h"
 #include "support/JpegScans.h"
+#include "support/ProcessMemory.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"
 #include "window/mein.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -32,21 +32,11 @@
 
 namespace {
 
+using processmemory::statusBytes;
+
 using window::ControlRow;
 
 constexpr std::int64_t kMiB = 1024 * 1024;
-
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-std::int64_t statusBytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoll(line.substr(field.size() + 1)) * 1024;
-    }
-    ADD_FAILURE() << "no " << field << " in /proc/self/status";
-    return 0;
-}
 
 QString realResources() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources");

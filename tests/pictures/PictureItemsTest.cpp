@@ -4,6 +4,7 @@
 #include "platform/ApplicationBundleResources.h"
 #include "platform/FolderItem.h"
 #include "support/JpegScans.h"
+#include "support/ProcessMemory.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@
 namespace pics = window::pictures;
 
 namespace {
+
+using processmemory::statusBytes;
 
 struct Row {
     const char* name;
@@ -39,27 +41,6 @@ const Row kRows[] = {
 };
 
 constexpr std::int64_t kMiB = 1024 * 1024;
-
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM": the peak of it).
-std::int64_t statusBytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoll(line.substr(field.size() + 1)) * 1024;
-    }
-    ADD_FAILURE() << "no " << field << " in /proc/self/status";
-    return 0;
-}
-
-// Starts the peak resident memory afresh from what is resident now, so that
-// what earlier steps took and gave back is not counted.
-void resetPeakMemory() {
-    std::ofstream clearRefs("/proc/self/clear_refs");
-    clearRefs << "5";
-    clearRefs.flush();
-    ASSERT_TRUE(clearRefs.good()) << "cannot reset the peak memory";
-}
 
 QString fileNameOf(const Row& row) {
     return QString::fromLatin1(row.name) + QStringLiteral(".jpg");
@@ -196,7 +177,7 @@ TEST_F(PictureItems, KeptPicturesStayWithinTheirMemoryBudget) {
     for (int i = 1; i < std::ssize(kRows); ++i)
         ASSERT_TRUE(QFile::copy(file(kRows[0]), file(kRows[i])));
 
-    ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
+    ASSERT_NO_FATAL_FAILURE(processmemory::resetPeakMemory());
     const std::int64_t peakBefore = statusBytes("VmHWM");
     std::vector<platform::PictureRef> kept;
     for (int i = 0; i < std::ssize(kRows); ++i) {
