@@ -8,7 +8,6 @@
 #include "platform/FolderItem.h"
 #include "platform/ImageWell.h"
 #include "platform/core/Utf8.h"
-#include "support/JpegScans.h"
 #include "support/ProcessMemory.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"
@@ -31,8 +30,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-using processmemory::statusBytes;
 
 using window::ControlRow;
 
@@ -99,8 +96,8 @@ const BadPicture kBadPictures[] = {
      [](const QString& path, const QByteArray& good) {
          // The same picture written progressively, its last scan repeated
          // until the file has eight times the scans allowed.
-         const QByteArray progressive = jpegscans::progressiveJpeg(QImage::fromData(good));
-         writeFile(path, jpegscans::withScans(progressive, 8 * platform::FolderItem::kMaxJpegScans));
+         const QByteArray progressive = progressiveJpeg(QImage::fromData(good));
+         writeFile(path, withScans(progressive, 8 * platform::FolderItem::kMaxJpegScans));
      }},
     {"larger_than_32_MiB",
      [](const QString& path, const QByteArray& good) {

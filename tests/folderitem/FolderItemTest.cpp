@@ -3,7 +3,6 @@
 #include "platform/FolderItem.h"
 #include "platform/ApplicationBundleResources.h"
 #include "platform/core/Exceptions.h"
-#include "support/JpegScans.h"
 
 #include "support/TestFiles.h"
 
@@ -157,9 +156,6 @@ void PrintTo(const ScanCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-using jpegscans::Content;
-using jpegscans::progressiveJpeg;
-using jpegscans::withScans;
 const QSize kSmall(32, 32);
 const QSize kTwoMegapixels(2048, 1024);
 // The most scans the scan-pixel limit lets a picture of that size have.
@@ -171,7 +167,7 @@ int scansAllowedFor(QSize size) {
 const ScanCase kScanCases[] = {
     {"progressive_jpeg", [] { return progressiveJpeg(kPictureSize); }, kPictureSize, true},
     {"progressive_jpeg_of_two_megapixels",
-     [] { return progressiveJpeg(kTwoMegapixels, Content::Flat); }, kTwoMegapixels, true},
+     [] { return progressiveJpeg(kTwoMegapixels, JpegContent::Flat); }, kTwoMegapixels, true},
     {"as_many_scans_as_allowed",
      [] { return withScans(progressiveJpeg(kSmall), FolderItem::kMaxJpegScans); }, kSmall, true},
     {"one_scan_more_than_allowed",
@@ -184,18 +180,19 @@ const ScanCase kScanCases[] = {
     {"comment_full_of_scan_markers",
      [] {
          const QByteArray markers = QByteArray("\xFF\xDA").repeated(2 * FolderItem::kMaxJpegScans);
-         return jpegscans::withComment(progressiveJpeg(kSmall), markers);
+         return withComment(progressiveJpeg(kSmall), markers);
      },
      kSmall, true},
     // Under the scan limit, but each pass covers two megapixels.
     {"too_many_scans_for_its_size",
      [] {
-         return withScans(progressiveJpeg(kTwoMegapixels, Content::Flat),
+         return withScans(progressiveJpeg(kTwoMegapixels, JpegContent::Flat),
                           scansAllowedFor(kTwoMegapixels) + 1);
      },
      kTwoMegapixels, false},
     // 30 KB that would keep the decoder busy for seconds.
-    {"scan_bomb", [] { return withScans(progressiveJpeg(QSize(1024, 1024), Content::Flat), 2000); },
+    {"scan_bomb",
+     [] { return withScans(progressiveJpeg(QSize(1024, 1024), JpegContent::Flat), 2000); },
      QSize(1024, 1024), false},
 };
 
@@ -227,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Files, OpenAsPictureScans, ::testing::ValuesIn(kScanCas
 
 TEST(JpegScanFixtures, HaveTheScansTheyClaim) {
     const QByteArray plain = progressiveJpeg(kSmall);
-    EXPECT_EQ(jpegscans::scanCount(plain), 10);
-    EXPECT_EQ(jpegscans::scanCount(withScans(plain, 300)), 300);
+    EXPECT_EQ(scanCount(plain), 10);
+    EXPECT_EQ(scanCount(withScans(plain, 300)), 300);
 }
 
 TEST(OpenAsPictureUnreadable, FileWithoutReadPermissionGivesNoPicture) {

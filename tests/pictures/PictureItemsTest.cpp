@@ -3,7 +3,6 @@
 #include "window/PictureItems.h"
 #include "platform/ApplicationBundleResources.h"
 #include "platform/FolderItem.h"
-#include "support/JpegScans.h"
 #include "support/ProcessMemory.h"
 #include "support/TestFiles.h"
 
@@ -21,8 +20,6 @@
 namespace pics = window::pictures;
 
 namespace {
-
-using processmemory::statusBytes;
 
 struct Row {
     const char* name;
@@ -138,8 +135,8 @@ const Unreadable kUnreadable[] = {
     // A JPEG that repeats one scan far beyond the limit: refused unread.
     {"ScanBomb",
      [](const QString& resources) {
-         writeEveryFile(resources, jpegscans::withScans(jpegscans::progressiveJpeg(QSize(30, 20)),
-                                                        4 * platform::FolderItem::kMaxJpegScans));
+         writeEveryFile(resources, withScans(progressiveJpeg(QSize(30, 20)),
+                                             4 * platform::FolderItem::kMaxJpegScans));
      },
      replaceWithPictures},
 };
@@ -177,7 +174,7 @@ TEST_F(PictureItems, KeptPicturesStayWithinTheirMemoryBudget) {
     for (int i = 1; i < std::ssize(kRows); ++i)
         ASSERT_TRUE(QFile::copy(file(kRows[0]), file(kRows[i])));
 
-    ASSERT_NO_FATAL_FAILURE(processmemory::resetPeakMemory());
+    ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
     const std::int64_t peakBefore = statusBytes("VmHWM");
     std::vector<platform::PictureRef> kept;
     for (int i = 0; i < std::ssize(kRows); ++i) {
