@@ -13,11 +13,12 @@
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/QuitMenuItem.h"
-#include "platform/core/Random.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/core/Random.h"
+#include "support/Pixels.h"
 #include "window/ControlTable.h"
 #include "window/EventLoopRunner.h"
 #include "window/ModalBoxCatcher.h"
@@ -280,6 +281,23 @@ TEST_F(MeinTest, WindowShowsTheSharedMenuBar) {
     EXPECT_EQ(window()->MenuBar(), menubar::MenuBar1::implicitInstance());
     ASSERT_NE(window()->menuBarWidget(), nullptr);
     EXPECT_TRUE(window()->menuBarWidget()->isVisible());
+}
+
+TEST_F(MeinTest, EverySeparatorShowsItsLineOnTheWhiteWindow) {
+    const QImage image = window()->grab().toImage();
+    const QRgb background = window()->BackColor().rgb();
+    int separators = 0;
+    for (const ControlRow& row : window::controlTable()) {
+        if (row.controlClass != ControlClass::Separator)
+            continue;
+        ++separators;
+        QWidget* line = widgetOf(window(), row.name);
+        ASSERT_NE(line, nullptr) << row.name;
+        const QRect area(line->mapTo(window(), QPoint(0, 0)), line->size());
+        const Qt::Orientation orientation = row.width >= row.height ? Qt::Horizontal : Qt::Vertical;
+        EXPECT_TRUE(testpixels::showsALine(image, area, background, orientation)) << row.name;
+    }
+    EXPECT_EQ(separators, 3);
 }
 
 TEST_F(MeinTest, MenuItemAccessorsFindTheItemsOfTheSharedBar) {
