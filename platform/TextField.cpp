@@ -2,23 +2,27 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/core/PropertyTable.h"
 #include "platform/Runtime.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/core/TextCodes.h"
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <limits>
 
 namespace platform {
 
 namespace {
 
-// QLineEdit's own default length limit.
-constexpr int kNoLimit = 32767;
+// QLineEdit keeps only 32,767 characters unless told otherwise; a field
+// without a limit takes whatever is typed, pasted or set.
+constexpr int kNoLimit = std::numeric_limits<int>::max();
 
 } // namespace
 
-TextField::TextField(QWidget* parent) : QLineEdit(parent), RectControl(this) {}
+TextField::TextField(QWidget* parent) : QLineEdit(parent), RectControl(this) {
+    setMaxLength(kNoLimit);
+}
 
 const PropertyTable& TextField::propertyTable() const {
     static const PropertyTable table{
@@ -63,7 +67,7 @@ void TextField::SetPassword(bool password) {
 
 void TextField::SetLimitText(std::int32_t limit) {
     limitText_ = limit;
-    setMaxLength(limit > 0 && limit < kNoLimit ? limit : kNoLimit);
+    setMaxLength(limit > 0 ? limit : kNoLimit);
 }
 
 void TextField::SetAlignment(std::int32_t alignment) {

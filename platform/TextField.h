@@ -27,7 +27,7 @@ public:
     void SetPassword(bool password);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    // 0 means no limit.
+    // The most characters the field holds; 0 (or less) means no limit.
     std::int32_t LimitText() const { return limitText_; }
     void SetLimitText(std::int32_t limit);
     // 0 left, 1 centre, 2 right.
