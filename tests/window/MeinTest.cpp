@@ -18,6 +18,7 @@
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "platform/core/Random.h"
+#include "support/MessageBoxReader.h"
 #include "support/Pixels.h"
 #include "window/ControlTable.h"
 #include "window/EventLoopRunner.h"
@@ -578,6 +579,48 @@ const Click kButtonClicks[] = {
 
 INSTANTIATE_TEST_SUITE_P(AllButtons, MeinButtonTest, ::testing::ValuesIn(kButtonClicks),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// A companion name as long as a player may paste, in a training message.
+struct LongName {
+    const char* what;
+    QString unit;
+    qsizetype length;
+};
+
+void PrintTo(const LongName& name, std::ostream* out) {
+    *out << name.what;
+}
+
+class MeinLongNameTest : public MeinTest, public ::testing::WithParamInterface<LongName> {};
+
+TEST_P(MeinLongNameTest, TrainingMessageFitsTheScreenWithTheWholeName) {
+    QString name;
+    while (name.size() < GetParam().length)
+        name += GetParam().unit;
+    platform::setRandomSource([] { return kHalf; });
+    fieldOf(window(), "TextField2")->SetText(name);
+    showPage(window(), 2);
+    auto* button = mein::Accessor<platform::PushButton>(window(), "PushButton3");
+    ASSERT_TRUE(button && button->isVisible());
+    MessageBoxReader boxes;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const ReadBox& box = boxes.boxes().front();
+    const QString message = name + QStringLiteral("「なかなかやるなイシュト！」");
+    ASSERT_EQ(box.text.size(), message.size());
+    EXPECT_TRUE(box.text == message);
+    EXPECT_TRUE(box.onScreen()) << box.frame.height() << " px high";
+    EXPECT_TRUE(box.readable);
+    EXPECT_TRUE(box.dismissed);
+    EXPECT_EQ(fieldOf(window(), "isyutohp")->text(), QStringLiteral("5030"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MeinLongNameTest,
+                         ::testing::Values(LongName{"Kana6000", QStringLiteral("ガラハド"), 6000},
+                                           LongName{"Latin2000", QStringLiteral("x"), 2000},
+                                           LongName{"Megabytes", QStringLiteral("ガラハド"),
+                                                    3'000'000}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MeinButtonTable, CoversEveryPushButtonOnce) {
     std::vector<std::string> inTable;
