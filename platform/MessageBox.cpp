@@ -48,13 +48,27 @@ Wrapped wrap(QString text, const QFont& font, int width, QTextOption::WrapMode m
     return wrapped;
 }
 
+// The height of `text` wrapped at `width`, counted up to a little past
+// `limit`. Measures ever longer beginnings of the text, since a longer text
+// never takes fewer lines: a text of megabytes costs about what fills `limit`.
+int wrappedHeight(const QString& text, const QFont& font, int width, QTextOption::WrapMode mode,
+                  int limit) {
+    for (qsizetype length = 4096;; length *= 2) {
+        const bool whole = length >= text.size();
+        const int height = wrap(whole ? text : text.first(length), font, width, mode, limit).height;
+        if (whole || height > limit)
+            return height;
+    }
+}
+
 class FittingMessageBox : public QMessageBox {
 public:
     FittingMessageBox(Icon icon, QWidget* parent)
         : QMessageBox(icon, QGuiApplication::applicationDisplayName(), QString(), Ok, parent) {}
 
     // Shows the text in a scrolling view, wrapped at the box's width, in
-    // place of the label, which keeps the text for text().
+    // place of the label, which keeps the text for text(). The view gets its
+    // size and text once the box shows.
     void scrollText();
 
 protected:
@@ -62,9 +76,12 @@ protected:
         QMessageBox::showEvent(event);
         if (!view_ && !fitsOnScreen())
             scrollText();
-        // Sized here, where the screen and the window frame are known.
-        if (view_) {
+        // Sized here, where the screen and the window frame are known, and
+        // only then given its text: the view lays a long text out again at
+        // every change of its width.
+        if (view_ && view_->document()->isEmpty()) {
             fitView();
+            view_->setPlainText(label()->text());
             adjustPosition(parentWidget());
         }
     }
@@ -139,7 +156,6 @@ void FittingMessageBox::scrollText() {
     view_->setFont(text->font());
     view_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setPlainText(text->text());
     text->hide();
     grid->addWidget(view_, row, column, rowSpan, columnSpan);
     // A child made while its window shows stays hidden until asked.
@@ -162,7 +178,7 @@ void FittingMessageBox::fitView() {
     const int margins = 2 * qCeil(view_->document()->documentMargin()) + 2 * view_->frameWidth();
     const int textWidth = viewWidth - margins - view_->verticalScrollBar()->sizeHint().width();
     const int needed =
-        wrap(view_->toPlainText(), view_->font(), textWidth, view_->wordWrapMode(), room).height +
+        wrappedHeight(label()->text(), view_->font(), textWidth, view_->wordWrapMode(), room) +
         margins;
     view_->setFixedHeight(qMax(qMin(needed, room), view_->fontMetrics().lineSpacing() + margins));
     grid->activate();

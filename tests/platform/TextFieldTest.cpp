@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,54 @@ TEST_P(NoLimitTest, FieldKeepsEveryCharacterPastedOrSetAndTypingGoesOn) {
 
 // 0 means no limit; a negative limit is taken the same way.
 INSTANTIATE_TEST_SUITE_P(Limits, NoLimitTest, ::testing::Values(0, -1));
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    // The paints over `ms` milliseconds of the event loop, once those pending
+    // have been done.
+    int paintsOver(int ms) {
+        QCoreApplication::processEvents();
+        count_ = 0;
+        QTest::qWait(ms);
+        return count_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+TEST_F(TextFieldTest, CaretHoldsStillWhileTheFocusedFieldHoldsAVeryLongText) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(40);
+    TextField* field = makeField("Field", controlList("Field", 0, 0, 100, 22).bytes());
+    TextField* other = makeField("Other", controlList("Other", 0, 40, 100, 22).bytes());
+    PaintCounter fieldPaints(field);
+    PaintCounter otherPaints(other);
+    focus(field);
+    EXPECT_GT(fieldPaints.paintsOver(200), 0) << "a short text: the caret blinks";
+    QGuiApplication::clipboard()->setText(longText() + longText());
+    QTest::keySequence(field, QKeySequence::Paste);
+    EXPECT_EQ(fieldPaints.paintsOver(200), 0) << "a very long text: the caret holds still";
+
+    other->setFocus();
+    EXPECT_GT(otherPaints.paintsOver(200), 0) << "the next field blinks again";
+    field->setFocus();
+    EXPECT_EQ(fieldPaints.paintsOver(200), 0);
+    delete field;
+    EXPECT_EQ(hints->cursorFlashTime(), 40) << "nothing holds the caret once the field is gone";
+    other->setFocus();
+    EXPECT_GT(otherPaints.paintsOver(200), 0);
+    hints->setCursorFlashTime(flashTime);
+}
 
 TEST_F(TextFieldTest, SettingTheTextItHoldsKeepsCaretSelectionAndUndo) {
     TextField* field = makeField("Field", controlList("Field", 0, 0, 100, 22).bytes());
