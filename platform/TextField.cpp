@@ -20,10 +20,11 @@ namespace {
 // without a limit takes whatever is typed, pasted or set.
 constexpr int kNoLimit = std::numeric_limits<int>::max();
 
-// QLineEdit measures its whole text at every paint, and a blinking caret
-// repaints the field twice a second: with a text of megabytes that alone
-// would keep the game busy. Past this length the caret stays steady.
-constexpr qsizetype kSteadyCaretLength = 100'000;
+// QLineEdit measures its whole text at every paint (some 2,400 instructions a
+// character), and a blinking caret repaints the field twice a second: with a
+// text of megabytes that alone would keep the game busy. Past the length
+// whose paint takes about a frame, the caret stays steady.
+constexpr qsizetype kSteadyCaretLength = 20'000;
 
 } // namespace
 
