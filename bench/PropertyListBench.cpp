@@ -10,14 +10,15 @@
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "QuietMein.h"
-#include "platform/core/PropertyTarget.h"
 #include "platform/TextField.h"
+#include "platform/core/PropertyTarget.h"
 #include "window/ControlTable.h"
 #include "window/PropertyLists.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <limits>
 
 namespace {
 
@@ -53,7 +54,7 @@ void setPlainly(QLineEdit* field, const window::ControlRow& row) {
     if (field->text() != text)
         field->setText(text);
     field->setReadOnly(false);
-    field->setMaxLength(32767);
+    field->setMaxLength(std::numeric_limits<int>::max()); // LimitText 0: no limit
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

@@ -15,18 +15,19 @@ namespace platform {
 
 namespace {
 
-// Beyond this many characters the text scrolls at once: QMessageBox's label
-// would take seconds to lay out a long text, and no screen shows it whole.
+// Beyond this many characters the text scrolls at once: QMessageBox lays its
+// label out afresh whenever it sizes the box, which would take seconds for a
+// long text, and no screen shows that much whole.
 constexpr qsizetype kMostLabelCharacters = 10'000;
 
-// The height `text` takes wrapped at `width`, counted up to a little past
-// `limit`, and whether some line is wider than `width` (a word too long for
-// it, when the mode breaks only between words).
 struct Wrapped {
     int height = 0;
     bool overflows = false;
 };
 
+// The height `text` takes wrapped at `width`, counted up to a little past
+// `limit`, and whether some line is wider than `width` (a word too long for
+// it, when the mode breaks only between words).
 Wrapped wrap(QString text, const QFont& font, int width, QTextOption::WrapMode mode, int limit) {
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
@@ -186,12 +187,6 @@ void FittingMessageBox::fitView() {
     setFixedSize(width, layoutHeight(width));
 }
 
-// QMessageBox lays its label out afresh whenever it is sized; a text that
-// long never goes into it.
-bool tooLongForTheLabel(const QString& text) {
-    return text.size() > kMostLabelCharacters;
-}
-
 } // namespace
 
 void execMessageBox(QMessageBox::Icon icon, const QString& text, const QString& informativeText) {
@@ -205,7 +200,7 @@ void execMessageBox(QMessageBox::Icon icon, const QString& text, const QString& 
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
-    if (tooLongForTheLabel(text))
+    if (text.size() > kMostLabelCharacters)
         box.scrollText();
     box.exec();
 }
