@@ -9,8 +9,9 @@
 #include "platform/MenuBarView.h"
 #include "platform/MenuItem.h"
 #include "platform/Runtime.h"
-#include "window/EventLoopRunner.h"
 #include "window/mein.h"
+
+#include "support/EventLoopRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,10 +157,7 @@ TEST_F(StartupTest, EntryPointRunsTheGameUntilTheQuitItemAndReturnsZero) {
         action->trigger();
     });
     quitLater.start(0);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kLoopHung); });
-    guard.start(60'000);
+    const LoopGuard guard;
 
     char program[] = "brindlemoor";
     char* argv[] = {program, nullptr};

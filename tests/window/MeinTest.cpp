@@ -18,12 +18,14 @@
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "platform/core/Random.h"
-#include "support/MessageBoxReader.h"
-#include "support/Pixels.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
-#include "window/EventLoopRunner.h"
-#include "window/ModalBoxCatcher.h"
 #include "window/PictureItems.h"
+
+#include "support/EventLoopRunner.h"
+#include "support/MessageBoxReader.h"
+#include "support/ModalBoxCatcher.h"
+#include "support/Pixels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,9 +50,7 @@ using platform::EventId;
 using window::ControlRow;
 using window::mein;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qs;
 
 QString withLineFeeds(std::string_view text) {
     return qs(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -518,7 +518,7 @@ TEST_P(MeinButtonTest, ClickRunsTheButtonsCommandOnTheWindowFields) {
     EXPECT_EQ(boxes.texts(), QStringList(click.messages.begin(), click.messages.end()));
     expectPlainModalBoxes(boxes);
     expectFields(click);
-    EXPECT_FALSE(quitPending()) << "the game should go on";
+    EXPECT_EQ(takePendingQuit(), std::nullopt) << "the game should go on";
 }
 
 const double kHalf = 0.5;
