@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <limits>
 
 namespace {
 
@@ -65,7 +66,7 @@ void setPlainly(QLineEdit* field, const window::ControlRow& row) {
     if (field->text() != text)
         field->setText(text);
     field->setReadOnly(false);
-    field->setMaxLength(32767);
+    field->setMaxLength(std::numeric_limits<int>::max()); // LimitText 0: no limit
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

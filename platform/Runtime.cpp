@@ -2,13 +2,13 @@
 
 #include "platform/Application.h"
 #include "platform/DisplayProbe.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodes.h"
 #include "platform/core/TypeName.h"
-#include "platform/Window.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <cstdio>
 #include <filesystem>
@@ -196,13 +196,7 @@ int RuntimeExit() {
 void MsgBox(const QString& text) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw RuntimeException("a message box needs the framework to be initialised");
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                    withLineFeeds(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    execMessageBox(QMessageBox::NoIcon, withLineFeeds(text));
 }
 
 void Quit(int exitCode) {
@@ -256,14 +250,8 @@ void RuntimeReportUncaught(std::exception_ptr exception) {
         // reach stderr.
         if (!s.reporting && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             s.reporting = true;
-            QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
-                            withLineFeeds(text), QMessageBox::Ok, QApplication::activeWindow());
-            box.setTextFormat(Qt::PlainText);
-            box.setInformativeText(QStringLiteral("The application has to end."));
-            box.setWindowModality(Qt::ApplicationModal);
-            box.setDefaultButton(QMessageBox::Ok);
-            box.setEscapeButton(QMessageBox::Ok);
-            box.exec();
+            execMessageBox(QMessageBox::Critical, withLineFeeds(text),
+                           QStringLiteral("The application has to end."));
             s.reporting = false;
         }
     } catch (...) {

@@ -54,7 +54,8 @@ int RuntimeRun();
 int RuntimeExit();
 
 // An application-modal message box with the text and one OK button; returns
-// once it is dismissed.
+// once it is dismissed. The box fits on its screen: a text too long for it
+// scrolls inside the box.
 void MsgBox(const QString& text);
 
 // Asks the application to end with the code once the running handler has

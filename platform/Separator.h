@@ -1,5 +1,6 @@
 #pragma once
-// A line: horizontal when the control is wider than high, else vertical.
+// A line: horizontal when the control is wider than high, else vertical. It
+// shows on a light window whatever its thickness, one pixel included.
 #include "platform/RectControl.h"
 
 #include <QFrame>
@@ -15,6 +16,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace platform

@@ -1,9 +1,12 @@
 #pragma once
 // A one-line text field. A key pressed in it raises KeyDown (EventId::KeyDown)
 // before the field handles the key; a handler that returns true consumes it.
+// A field without a limit holds a text of any length; while it holds a very
+// long one and has the focus, its caret stays steady instead of blinking.
 #include "platform/RectControl.h"
 
 #include <QLineEdit>
+#include <optional>
 
 namespace platform {
 
@@ -11,6 +14,7 @@ class TextField : public QLineEdit, public RectControl {
     Q_OBJECT
 public:
     explicit TextField(QWidget* parent = nullptr);
+    ~TextField() override;
 
     const PropertyTable& propertyTable() const override;
     bool acceptsEvent(EventId event) const override;
@@ -27,7 +31,7 @@ public:
     void SetPassword(bool password);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    // 0 means no limit.
+    // The most characters the field holds; 0 (or less) means no limit.
     std::int32_t LimitText() const { return limitText_; }
     void SetLimitText(std::int32_t limit);
     // 0 left, 1 centre, 2 right.
@@ -44,10 +48,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QPalette::ColorRole textRole() const override { return QPalette::Text; }
     QPalette::ColorRole backRole() const override { return QPalette::Base; }
 
 private:
+    void updateCaretBlink();
+
+    // The application's caret flash time, kept while this field holds its
+    // caret steady.
+    std::optional<int> flashTime_;
     std::int32_t limitText_ = 0;
     std::int32_t alignment_ = 0;
 };

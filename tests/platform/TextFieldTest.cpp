@@ -1,10 +1,15 @@
-// TextField: its property list, the same-text guard and the KeyDown hook.
+// TextField: its property list, its length limit, the same-text guard and
+// the KeyDown hook.
 #include "TestWindow.h"
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/TextField.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,18 +99,102 @@ TEST_F(TextFieldTest, FullListIsAppliedToTheField) {
     EXPECT_EQ(field->DataField(), "fld");
 }
 
-TEST_F(TextFieldTest, LimitTextZeroMeansNoLimit) {
+TEST_F(TextFieldTest, LimitTextCapsWhatIsTypedAndPasted) {
     TextField* field =
         makeField("Field", controlList("Field", 0, 0, 100, 22).int32("LimitText", 3).bytes());
     focus(field);
     QTest::keyClicks(field, "abcdef");
     EXPECT_EQ(field->Text(), "abc");
-    field->SetLimitText(0);
-    const QString longText(40000, QLatin1Char('x'));
-    field->SetText(longText);
-    EXPECT_EQ(field->LimitText(), 0);
-    // Qt's own cap is the only one left.
-    EXPECT_EQ(field->Text().size(), 32767);
+    field->clear();
+    QGuiApplication::clipboard()->setText("uvwxyz");
+    QTest::keySequence(field, QKeySequence::Paste);
+    EXPECT_EQ(field->Text(), "uvw");
+}
+
+// A text well beyond QLineEdit's own default cap of 32,767 characters.
+const QString& longText() {
+    static const QString text = [] {
+        QString t;
+        for (int i = 0; t.size() < 100'000; ++i)
+            t += QStringLiteral("名前%1 ").arg(i);
+        return t;
+    }();
+    return text;
+}
+
+class NoLimitTest : public TextFieldTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NoLimitTest, FieldKeepsEveryCharacterPastedOrSetAndTypingGoesOn) {
+    TextField* field = makeField(
+        "Field", controlList("Field", 0, 0, 100, 22).int32("LimitText", GetParam()).bytes());
+    EXPECT_EQ(field->LimitText(), GetParam());
+    focus(field);
+    QGuiApplication::clipboard()->setText(longText());
+    QTest::keySequence(field, QKeySequence::Paste);
+    // Sizes first: a failure then prints a number, not the whole text.
+    ASSERT_EQ(field->Text().size(), longText().size());
+    EXPECT_TRUE(field->Text() == longText());
+    QTest::keyClicks(field, "!");
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClicks(field, "?");
+    ASSERT_EQ(field->Text().size(), longText().size() + 2);
+    EXPECT_TRUE(field->Text() == "?" + longText() + "!");
+
+    const QString twice = longText() + longText();
+    field->SetText(twice);
+    ASSERT_EQ(field->Text().size(), twice.size());
+    EXPECT_TRUE(field->Text() == twice);
+}
+
+// 0 means no limit; a negative limit is taken the same way.
+INSTANTIATE_TEST_SUITE_P(Limits, NoLimitTest, ::testing::Values(0, -1));
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    // The paints over `ms` milliseconds of the event loop, once those pending
+    // have been done.
+    int paintsOver(int ms) {
+        QCoreApplication::processEvents();
+        count_ = 0;
+        QTest::qWait(ms);
+        return count_;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        count_ += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+TEST_F(TextFieldTest, CaretHoldsStillWhileTheFocusedFieldHoldsAVeryLongText) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(40);
+    TextField* field = makeField("Field", controlList("Field", 0, 0, 100, 22).bytes());
+    TextField* other = makeField("Other", controlList("Other", 0, 40, 100, 22).bytes());
+    PaintCounter fieldPaints(field);
+    PaintCounter otherPaints(other);
+    focus(field);
+    EXPECT_GT(fieldPaints.paintsOver(200), 0) << "a short text: the caret blinks";
+    QGuiApplication::clipboard()->setText(longText() + longText());
+    QTest::keySequence(field, QKeySequence::Paste);
+    EXPECT_EQ(fieldPaints.paintsOver(200), 0) << "a very long text: the caret holds still";
+
+    other->setFocus();
+    EXPECT_GT(otherPaints.paintsOver(200), 0) << "the next field blinks again";
+    field->setFocus();
+    EXPECT_EQ(fieldPaints.paintsOver(200), 0);
+    delete field;
+    EXPECT_EQ(hints->cursorFlashTime(), 40) << "nothing holds the caret once the field is gone";
+    other->setFocus();
+    EXPECT_GT(otherPaints.paintsOver(200), 0);
+    hints->setCursorFlashTime(flashTime);
 }
 
 TEST_F(TextFieldTest, SettingTheTextItHoldsKeepsCaretSelectionAndUndo) {

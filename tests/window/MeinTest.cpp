@@ -23,7 +23,9 @@
 #include "window/PictureItems.h"
 
 #include "support/EventLoopRunner.h"
+#include "support/MessageBoxReader.h"
 #include "support/ModalBoxCatcher.h"
+#include "support/Pixels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -280,6 +282,23 @@ TEST_F(MeinTest, WindowShowsTheSharedMenuBar) {
     EXPECT_EQ(window()->MenuBar(), menubar::MenuBar1::implicitInstance());
     ASSERT_NE(window()->menuBarWidget(), nullptr);
     EXPECT_TRUE(window()->menuBarWidget()->isVisible());
+}
+
+TEST_F(MeinTest, EverySeparatorShowsItsLineOnTheWhiteWindow) {
+    const QImage image = window()->grab().toImage();
+    const QRgb background = window()->BackColor().rgb();
+    int separators = 0;
+    for (const ControlRow& row : window::controlTable()) {
+        if (row.controlClass != ControlClass::Separator)
+            continue;
+        ++separators;
+        QWidget* line = widgetOf(window(), row.name);
+        ASSERT_NE(line, nullptr) << row.name;
+        const QRect area(line->mapTo(window(), QPoint(0, 0)), line->size());
+        const Qt::Orientation orientation = row.width >= row.height ? Qt::Horizontal : Qt::Vertical;
+        EXPECT_TRUE(testpixels::showsALine(image, area, background, orientation)) << row.name;
+    }
+    EXPECT_EQ(separators, 3);
 }
 
 TEST_F(MeinTest, MenuItemAccessorsFindTheItemsOfTheSharedBar) {
@@ -560,6 +579,48 @@ const Click kButtonClicks[] = {
 
 INSTANTIATE_TEST_SUITE_P(AllButtons, MeinButtonTest, ::testing::ValuesIn(kButtonClicks),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// A companion name as long as a player may paste, in a training message.
+struct LongName {
+    const char* what;
+    QString unit;
+    qsizetype length;
+};
+
+void PrintTo(const LongName& name, std::ostream* out) {
+    *out << name.what;
+}
+
+class MeinLongNameTest : public MeinTest, public ::testing::WithParamInterface<LongName> {};
+
+TEST_P(MeinLongNameTest, TrainingMessageFitsTheScreenWithTheWholeName) {
+    QString name;
+    while (name.size() < GetParam().length)
+        name += GetParam().unit;
+    platform::setRandomSource([] { return kHalf; });
+    fieldOf(window(), "TextField2")->SetText(name);
+    showPage(window(), 2);
+    auto* button = mein::Accessor<platform::PushButton>(window(), "PushButton3");
+    ASSERT_TRUE(button && button->isVisible());
+    MessageBoxReader boxes;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const ReadBox& box = boxes.boxes().front();
+    const QString message = name + QStringLiteral("「なかなかやるなイシュト！」");
+    ASSERT_EQ(box.text.size(), message.size());
+    EXPECT_TRUE(box.text == message);
+    EXPECT_TRUE(box.onScreen()) << box.frame.height() << " px high";
+    EXPECT_TRUE(box.readable);
+    EXPECT_TRUE(box.dismissed);
+    EXPECT_EQ(fieldOf(window(), "isyutohp")->text(), QStringLiteral("5030"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MeinLongNameTest,
+                         ::testing::Values(LongName{"Kana6000", QStringLiteral("ガラハド"), 6000},
+                                           LongName{"Latin2000", QStringLiteral("x"), 2000},
+                                           LongName{"Megabytes", QStringLiteral("ガラハド"),
+                                                    3'000'000}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MeinButtonTable, CoversEveryPushButtonOnce) {
     std::vector<std::string> inTable;
