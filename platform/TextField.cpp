@@ -21,7 +21,7 @@ constexpr int kNoLimit = 32767;
 TextField::TextField(QWidget* parent) : QLineEdit(parent), RectControl(this) {}
 
 const PropertyTable& TextField::propertyTable() const {
-    static const PropertyTable table{
+    static const PropertyTable table = PropertyTable::of<TextField>(
         {
             settable<&RectControl::SetTabStop>("TabStop"),
             settable<&TextField::SetBorder>("Border"),
@@ -41,7 +41,7 @@ const PropertyTable& TextField::propertyTable() const {
             storedProperty("DataSource", PropertyType::String),
             storedProperty("DataField", PropertyType::String),
         },
-        &textStyleProperties()};
+        &textStyleProperties());
     return table;
 }
 
