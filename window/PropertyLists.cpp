@@ -243,10 +243,6 @@ std::span<const Item> classItems(ControlClass controlClass) {
     throw platform::PropertyListException("no property items for this control class");
 }
 
-QString utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void writeNumber(platform::PropertyListWriter& writer, const Item& item, std::int32_t value) {
     if (item.type == PropertyType::Boolean)
         writer.boolean(item.name, value != 0);
@@ -255,7 +251,7 @@ void writeNumber(platform::PropertyListWriter& writer, const Item& item, std::in
 }
 
 void writeText(platform::PropertyListWriter& writer, const Item& item, std::string_view value) {
-    writer.string(item.name, utf8(value));
+    writer.utf8String(item.name, value);
 }
 
 void writeFixed(platform::PropertyListWriter& writer, const Item& item) {

@@ -61,8 +61,9 @@ std::uint32_t readBigEndian32(QByteArrayView list, qsizetype at) {
 }
 
 void appendBigEndian32(QByteArray& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    const char big[4] = {static_cast<char>(value >> 24), static_cast<char>((value >> 16) & 0xFF),
+                         static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+    bytes.append(big, 4);
 }
 
 QByteArrayView viewOf(std::string_view text) {
@@ -195,11 +196,16 @@ PropertyListWriter& PropertyListWriter::color(std::string_view name, const QColo
 
 PropertyListWriter& PropertyListWriter::string(std::string_view name, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
+    return utf8String(name,
+                      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+PropertyListWriter& PropertyListWriter::utf8String(std::string_view name, std::string_view utf8) {
     if (static_cast<std::uint64_t>(utf8.size()) > std::numeric_limits<std::uint32_t>::max())
         fail("String \"" + printableName(viewOf(name)) + "\" is too long for a 4-byte length");
     appendName(bytes_, name);
     appendBigEndian32(bytes_, static_cast<std::uint32_t>(utf8.size()));
-    bytes_.append(utf8);
+    bytes_.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
     return *this;
 }
 

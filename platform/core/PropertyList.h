@@ -38,6 +38,8 @@ public:
     PropertyListWriter& boolean(std::string_view name, bool value);
     PropertyListWriter& color(std::string_view name, const QColor& value);
     PropertyListWriter& string(std::string_view name, const QString& value);
+    // A String given as its UTF-8 bytes.
+    PropertyListWriter& utf8String(std::string_view name, std::string_view utf8);
     PropertyListWriter& add(std::string_view name, const PropertyValue& value);
     const QByteArray& bytes() const { return bytes_; }
 
