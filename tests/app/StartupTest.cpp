@@ -17,8 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
-#include <QRawFont>
 #include <QMenuBar>
+#include <QRawFont>
 #include <QTimer>
 
 #include <gtest/gtest.h>
