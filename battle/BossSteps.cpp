@@ -22,10 +22,10 @@ std::optional<std::int32_t> blowOnBoss(GameWindow& window, std::int32_t bossHp, 
     std::int32_t left = bossHp;
     for (std::int32_t i = 0; i < blow.times; ++i)
         left = platform::wrappingSub(left, blow.hp);
-    writeHp(window, Field::bosshp, left);
-    bossHp = readHp(window, Field::bosshp);
+    writeHp(window, kBossHp, left);
+    bossHp = readHp(window, kBossHp);
     narrate(window,
-            {attacker, attackPhrase, Field::TextField3, platform::wrappingMul(blow.times, blow.hp),
+            {attacker, attackPhrase, kBossName, platform::wrappingMul(blow.times, blow.hp),
              u"ダメージ！"},
             NameReading::ThroughVariant);
     if (bossFallCheck(window, bossHp) == Outcome::GameOver)
@@ -36,7 +36,7 @@ std::optional<std::int32_t> blowOnBoss(GameWindow& window, std::int32_t bossHp, 
 Outcome bossFallCheck(GameWindow& window, std::int32_t bossHp) {
     if (!hasFallen(bossHp))
         return Outcome::GameGoesOn;
-    const Piece bossFall[] = {Field::TextField3, u"を倒した！"};
+    const Piece bossFall[] = {kBossName, u"を倒した！"};
     return endGame(window, bossFall);
 }
 
@@ -44,9 +44,9 @@ Outcome bossCounterattack(GameWindow& window, std::int32_t heroHp,
                           std::span<const Piece> heroFallMessage) {
     const std::int32_t damage = drawRandom(window, kBossStrength);
     heroHp = platform::wrappingSub(heroHp, damage);
-    narrate(window, {Field::TextField3, u"の攻撃！", Field::TextField1, damage, u"ダメージ！"},
+    narrate(window, {kBossName, u"の攻撃！", kHeroName, damage, u"ダメージ！"},
             NameReading::ThroughVariant);
-    writeHp(window, Field::isyutohp, heroHp);
+    writeHp(window, kHeroHp, heroHp);
     return heroFallCheck(window, heroHp, heroFallMessage);
 }
 

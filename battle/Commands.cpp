@@ -1,146 +1,76 @@
 #include "battle/Commands.h"
 
-#include "battle/Fights.h"
 #include "battle/GameWindow.h"
 #include "battle/Primitives.h"
 #include "platform/core/Exceptions.h"
 
-#include <stdexcept>
-#include <string>
+#include <algorithm>
 
 namespace battle {
 
 namespace {
 
-template <typename Rule> struct Row {
-    int button; // PushButton<N>
-    Rule rule;
-};
-
 using F = Field;
 
-// Pages "1" to "6".
-const Row<JointFight> kJointFights[] = {
-    {6, {F::TextField2, F::garahadhp, u"のアイスレクイエム！"}},
-    {7, {F::TextField5, F::garahadhp1, u"の暗勁！"}},
-    {9, {F::TextField6, F::garahadhp3, u"の槍術！"}},
-    {11, {F::TextField7, F::garahadhp4, u"の邪眼！"}},
-    {14, {F::TextField8, F::garahadhp5, u"のマッスルビーム！"}},
-    {15, {F::TextField9, F::garahadhp6, u"の乳ビーム！"}},
-};
+// clang-format off
+const Command kCommands[] = {
+    {"PushButton1_Action", HpCheat{10000}},
 
-// Pages "1" to "10".
-const Row<TrainingAction> kTrainingActions[] = {
-    {3, {{F::TextField2, u"「なかなかやるな", F::TextField1, u"！」"}, 10000}},
-    {4, {{F::TextField5, u"「いくぞ", F::TextField1, u"！」"}, 12000}},
-    {8, {{F::TextField6, u"「小童には負けんぞ！」"}, 12000}},
-    {10, {{F::TextField7, u"「主に話す事など無い去れ！」"}, 10000}},
-    {12, {{F::TextField8, u"「見よ！、この筋肉美！」"}, 9000}},
-    {13,
-     {{F::TextField9, u"「ワタシ、コドモホシイネ。", F::TextField1, u"キョウリョクタノムネ。」"},
-      2000}},
-    {17, {{F::TextField1, u"は", F::TextField10, u"の盗撮の手伝いをした！"}, 5000}},
-    {20, {{F::TextField11, u"「ウフフ", F::TextField1, u"にエロエロ教えてア・ゲ・ル。」"}, 4000}},
-    {21, {{F::TextField12, u"「兄やん、それ毒草・・・。」"}, 3000}},
-    {22, {{F::TextField13, u"「デート？じゃあ、仕事を手伝うごとに一回。」"}, 3000}},
-};
+    // Training, pages "1" to "10".
+    {"PushButton3_Action", TrainingAction{{F::TextField2, u"「なかなかやるな", kHeroName, u"！」"}, 10000}},
+    {"PushButton4_Action", TrainingAction{{F::TextField5, u"「いくぞ", kHeroName, u"！」"}, 12000}},
+    {"PushButton8_Action", TrainingAction{{F::TextField6, u"「小童には負けんぞ！」"}, 12000}},
+    {"PushButton10_Action", TrainingAction{{F::TextField7, u"「主に話す事など無い去れ！」"}, 10000}},
+    {"PushButton12_Action", TrainingAction{{F::TextField8, u"「見よ！、この筋肉美！」"}, 9000}},
+    {"PushButton13_Action", TrainingAction{{F::TextField9, u"「ワタシ、コドモホシイネ。", kHeroName, u"キョウリョクタノムネ。」"}, 2000}},
+    {"PushButton17_Action", TrainingAction{{kHeroName, u"は", F::TextField10, u"の盗撮の手伝いをした！"}, 5000}},
+    {"PushButton20_Action", TrainingAction{{F::TextField11, u"「ウフフ", kHeroName, u"にエロエロ教えてア・ゲ・ル。」"}, 4000}},
+    {"PushButton21_Action", TrainingAction{{F::TextField12, u"「兄やん、それ毒草・・・。」"}, 3000}},
+    {"PushButton22_Action", TrainingAction{{F::TextField13, u"「デート？じゃあ、仕事を手伝うごとに一回。」"}, 3000}},
 
-// Pages "7" to "10".
-const Row<CheerFight> kCheerFights[] = {
-    {18,
-     {{F::TextField10, u"は秘蔵の盗撮写真を見せた！", F::TextField1, u"はやる気がもっさり出た！"},
-      3}},
-    {19,
-     {{F::TextField11, u"は", F::TextField1, u"にエロエロポーズをとった！", F::TextField1,
-       u"はやる気が3倍でた！"},
-      3}},
-    {23,
-     {{F::TextField12, u"「兄やん！ガンバリー！」", F::TextField1, u"は攻撃力がアップした！"}, 2}},
-    {24,
-     {{F::TextField13, u"「", F::TextField1, u"ー！頑張らないとすりつぶすわよ！」", F::TextField1,
-       u"はやる気が2倍でた！"},
-      2}},
-};
+    // The boss alone, page "一人で".
+    {"PushButton5_Action", SoloFight{}},
 
-template <typename Rule, std::size_t N>
-const Rule& ruleOf(const Row<Rule> (&table)[N], int button) {
-    for (const auto& row : table)
-        if (row.button == button)
-            return row.rule;
-    throw std::logic_error("no battle rule for PushButton" + std::to_string(button));
-}
+    // Joint fights, pages "1" to "6": the companion's name, the companion's HP.
+    {"PushButton6_Action", JointFight{F::TextField2, F::garahadhp, u"のアイスレクイエム！"}},
+    {"PushButton7_Action", JointFight{F::TextField5, F::garahadhp1, u"の暗勁！"}},
+    {"PushButton9_Action", JointFight{F::TextField6, F::garahadhp3, u"の槍術！"}},
+    {"PushButton11_Action", JointFight{F::TextField7, F::garahadhp4, u"の邪眼！"}},
+    {"PushButton14_Action", JointFight{F::TextField8, F::garahadhp5, u"のマッスルビーム！"}},
+    {"PushButton15_Action", JointFight{F::TextField9, F::garahadhp6, u"の乳ビーム！"}},
+
+    // Cheer fights, pages "7" to "10".
+    {"PushButton18_Action", CheerFight{{F::TextField10, u"は秘蔵の盗撮写真を見せた！", kHeroName, u"はやる気がもっさり出た！"}, 3}},
+    {"PushButton19_Action", CheerFight{{F::TextField11, u"は", kHeroName, u"にエロエロポーズをとった！", kHeroName, u"はやる気が3倍でた！"}, 3}},
+    {"PushButton23_Action", CheerFight{{F::TextField12, u"「兄やん！ガンバリー！」", kHeroName, u"は攻撃力がアップした！"}, 2}},
+    {"PushButton24_Action", CheerFight{{F::TextField13, u"「", kHeroName, u"ー！頑張らないとすりつぶすわよ！」", kHeroName, u"はやる気が2倍でた！"}, 2}},
+};
+// clang-format on
+
+// Each kind of rule goes through its own sequence.
+struct RuleRunner {
+    GameWindow& window;
+    void operator()(const HpCheat& cheat) const { writeHp(window, kHeroHp, cheat.hp); }
+    void operator()(const TrainingAction& training) const { runTraining(window, training); }
+    void operator()(const SoloFight&) const { runSoloFight(window); }
+    void operator()(const JointFight& fight) const { runJointFight(window, fight); }
+    void operator()(const CheerFight& fight) const { runCheerFight(window, fight); }
+};
 
 } // namespace
 
-void PushButton1_Action(GameWindow& window) {
-    writeHp(window, Field::isyutohp, 10000);
+std::span<const Command> commands() {
+    return kCommands;
 }
 
-void PushButton3_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 3));
-}
-void PushButton4_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 4));
-}
-void PushButton8_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 8));
-}
-void PushButton10_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 10));
-}
-void PushButton12_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 12));
-}
-void PushButton13_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 13));
-}
-void PushButton17_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 17));
-}
-void PushButton20_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 20));
-}
-void PushButton21_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 21));
-}
-void PushButton22_Action(GameWindow& window) {
-    runTraining(window, ruleOf(kTrainingActions, 22));
+const Command* findCommand(std::string_view handler) {
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [handler](const Command& c) { return c.handler == handler; });
+    return found == std::end(kCommands) ? nullptr : &*found;
 }
 
-void PushButton5_Action(GameWindow& window) {
-    runSoloFight(window);
-}
-
-void PushButton6_Action(GameWindow& window) {
-    runJointFight(window, ruleOf(kJointFights, 6));
-}
-void PushButton7_Action(GameWindow& window) {
-    runJointFight(window, ruleOf(kJointFights, 7));
-}
-void PushButton9_Action(GameWindow& window) {
-    runJointFight(window, ruleOf(kJointFights, 9));
-}
-void PushButton11_Action(GameWindow& window) {
-    runJointFight(window, ruleOf(kJointFights, 11));
-}
-void PushButton14_Action(GameWindow& window) {
-    runJointFight(window, ruleOf(kJointFights, 14));
-}
-void PushButton15_Action(GameWindow& window) {
-    runJointFight(window, ruleOf(kJointFights, 15));
-}
-
-void PushButton18_Action(GameWindow& window) {
-    runCheerFight(window, ruleOf(kCheerFights, 18));
-}
-void PushButton19_Action(GameWindow& window) {
-    runCheerFight(window, ruleOf(kCheerFights, 19));
-}
-void PushButton23_Action(GameWindow& window) {
-    runCheerFight(window, ruleOf(kCheerFights, 23));
-}
-void PushButton24_Action(GameWindow& window) {
-    runCheerFight(window, ruleOf(kCheerFights, 24));
+void run(const Command& command, GameWindow& window) {
+    std::visit(RuleRunner{window}, command.rule);
 }
 
 bool TextField1_KeyDown(GameWindow* implicitInstance, const std::optional<QString>& senderText) {
@@ -148,7 +78,7 @@ bool TextField1_KeyDown(GameWindow* implicitInstance, const std::optional<QStrin
         throw platform::NilObjectException("no implicit instance of the window");
     if (!senderText)
         throw platform::NilObjectException("the field that raised the key event is nil");
-    implicitInstance->setText(Field::TextField1, *senderText);
+    implicitInstance->setText(kHeroName, *senderText);
     return false;
 }
 

@@ -1,46 +1,48 @@
 #pragma once
 // The battle commands: the game's rules, one per push button of the main
-// window, plus the key hook of the hero's name field. The window class mein
-// has methods of the same names that call these with itself. Each acts only
-// through the window it is given.
+// window, plus the key hook of the hero's name field. The window binds each
+// button's Action to the command of the handler name it has in the table
+// below, and TextField1's KeyDown to the key hook. Each acts only through the
+// window it is given.
+#include "battle/Fights.h"
+
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
 
 namespace battle {
 
 class GameWindow;
 
-// "オートズル": the hero's HP becomes 10000.
-void PushButton1_Action(GameWindow& window);
+// "オートズル": the hero's HP becomes `hp`.
+struct HpCheat {
+    std::int32_t hp;
+};
 
-// Training actions of pages "1" to "10": the hero's HP grows by a draw.
-void PushButton3_Action(GameWindow& window);
-void PushButton4_Action(GameWindow& window);
-void PushButton8_Action(GameWindow& window);
-void PushButton10_Action(GameWindow& window);
-void PushButton12_Action(GameWindow& window);
-void PushButton13_Action(GameWindow& window);
-void PushButton17_Action(GameWindow& window);
-void PushButton20_Action(GameWindow& window);
-void PushButton21_Action(GameWindow& window);
-void PushButton22_Action(GameWindow& window);
+// What a push button does: one of the command sequences, with its data.
+using Rule = std::variant<HpCheat, TrainingAction, SoloFight, JointFight, CheerFight>;
 
-// The solo boss fight of page "一人で".
-void PushButton5_Action(GameWindow& window);
+// One push button's handler: the name the window binds the button's Action
+// to, "<button>_Action", and the rule it runs.
+struct Command {
+    std::string_view handler;
+    Rule rule;
+};
 
-// Joint boss fights of pages "1" to "6".
-void PushButton6_Action(GameWindow& window);
-void PushButton7_Action(GameWindow& window);
-void PushButton9_Action(GameWindow& window);
-void PushButton11_Action(GameWindow& window);
-void PushButton14_Action(GameWindow& window);
-void PushButton15_Action(GameWindow& window);
+// Every push button handler, one row each.
+std::span<const Command> commands();
 
-// Cheer boss fights of pages "7" to "10".
-void PushButton18_Action(GameWindow& window);
-void PushButton19_Action(GameWindow& window);
-void PushButton23_Action(GameWindow& window);
-void PushButton24_Action(GameWindow& window);
+// The command of that handler name, or nullptr.
+const Command* findCommand(std::string_view handler);
+
+// Runs the command's rule on the window.
+void run(const Command& command, GameWindow& window);
+
+// The name under which the key hook below is bound to TextField1's KeyDown.
+inline constexpr std::string_view kKeyHookHandler = "TextField1_KeyDown";
 
 // Key hook of the hero's name field: sets the TextField1 of the window's
 // implicit instance to the text of the field that raised the event, which is

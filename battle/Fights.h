@@ -31,9 +31,11 @@ struct TrainingAction {
     double gain;
 };
 
+// The hero meets the boss alone and does not strike.
+struct SoloFight {};
+
 Outcome runJointFight(GameWindow& window, const JointFight& fight);
 Outcome runCheerFight(GameWindow& window, const CheerFight& fight);
-// The hero meets the boss alone and does not strike.
 Outcome runSoloFight(GameWindow& window);
 void runTraining(GameWindow& window, const TrainingAction& training);
 

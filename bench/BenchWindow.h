@@ -30,7 +30,7 @@ private:
     static std::size_t index(battle::Field field) { return static_cast<std::size_t>(field); }
 
     double fraction_;
-    std::array<QString, 20> texts_;
+    std::array<QString, battle::kFieldCount> texts_;
     QString lastMessage_;
     int messages_ = 0;
     int quits_ = 0;

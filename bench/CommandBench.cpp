@@ -6,23 +6,39 @@
 // back to their opening texts, on both sides, so every click takes the same
 // path ("nobody falls").
 //   InMemory:   the twenty texts in an array (BenchWindow).
-//   RealWindow: the text fields of a built window; ours goes through mein's
-//               accessors (lookup by name per access), the twin holds
+//   RealWindow: the text fields of a built window, shown and painted once
+//               on both sides before the timing starts; ours goes through
+//               mein's accessors (lookup by name per access), the twin holds
 //               QLineEdit pointers found once.
+// Both sides read and write the same fields the same number of times and
+// compose the same three messages; texts become numbers with CDbl on ours and
+// QString::toDouble on the twin, each side's own conversion.
 #include "BenchWindow.h"
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "QuietMein.h"
 #include "battle/Commands.h"
 #include "platform/core/Conversions.h"
+#include "platform/core/Utf8.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 namespace {
 
 using battle::Field;
+
+// The command a click on page "1"'s "VSボス" runs, found by its handler name
+// as the window finds it when it binds the button.
+const battle::Command& jointFight() {
+    const battle::Command* command = battle::findCommand("PushButton6_Action");
+    if (!command)
+        throw std::logic_error("no handler PushButton6_Action");
+    return *command;
+}
 
 // A fraction whose draw (10) leaves the hero standing at 20.
 constexpr double kFraction = 0.001;
@@ -80,7 +96,7 @@ template <class Fields> void openingTexts(Fields& fields) {
 }
 
 struct ArrayFields {
-    std::array<QString, 20> texts;
+    std::array<QString, battle::kFieldCount> texts;
     QString text(Field field) const { return texts.at(static_cast<std::size_t>(field)); }
     void setText(Field field, const QString& text) {
         texts.at(static_cast<std::size_t>(field)) = text;
@@ -88,7 +104,7 @@ struct ArrayFields {
 };
 
 struct LineEditFields {
-    std::array<QLineEdit*, 20> edits{};
+    std::array<QLineEdit*, battle::kFieldCount> edits{};
     QString text(Field field) const { return edits.at(static_cast<std::size_t>(field))->text(); }
     void setText(Field field, const QString& text) {
         edits.at(static_cast<std::size_t>(field))->setText(text);
@@ -98,10 +114,11 @@ struct LineEditFields {
 void inMemoryRules(benchmark::State& state) {
     BenchWindow window(kFraction);
     openingTexts(window);
+    const battle::Command& command = jointFight();
     for (auto _ : state) {
         window.setText(Field::bosshp, kBossHp);
         window.setText(Field::isyutohp, kHeroHp);
-        battle::PushButton6_Action(window);
+        battle::run(command, window);
     }
     if (window.quits() != 0 || window.messages() != 3 * static_cast<int>(state.iterations()))
         state.SkipWithError("the fight took another path");
@@ -125,11 +142,13 @@ void inMemoryPlain(benchmark::State& state) {
 void realWindowRules(benchmark::State& state) {
     auto* window = new QuietMein(kFraction);
     window->Constructor();
+    QCoreApplication::processEvents();
     battle::GameWindow& game = *window;
+    const battle::Command& command = jointFight();
     for (auto _ : state) {
         game.setText(Field::bosshp, kBossHp);
         game.setText(Field::isyutohp, kHeroHp);
-        battle::PushButton6_Action(game);
+        battle::run(command, game);
     }
     if (window->quits() != 0 || window->messages() != 3 * static_cast<int>(state.iterations()))
         state.SkipWithError("the fight took another path");
@@ -137,17 +156,12 @@ void realWindowRules(benchmark::State& state) {
 }
 
 void realWindowPlain(benchmark::State& state) {
-    PlainPictures pictures;
-    auto* window = new PlainQtWindow(pictures);
-    // Field order as in battle::Field.
-    static constexpr const char* kNames[20] = {
-        "TextField1", "isyutohp",    "TextField3",  "bosshp",      "TextField2",
-        "garahadhp",  "TextField5",  "garahadhp1",  "TextField6",  "garahadhp3",
-        "TextField7", "garahadhp4",  "TextField8",  "garahadhp5",  "TextField9",
-        "garahadhp6", "TextField10", "TextField11", "TextField12", "TextField13"};
+    auto* window = new PlainQtWindow(PlainPictures::kept());
+    QCoreApplication::processEvents();
     LineEditFields fields;
-    for (std::size_t i = 0; i < fields.edits.size(); ++i)
-        fields.edits[i] = window->findChild<QLineEdit*>(QString::fromLatin1(kNames[i]));
+    for (const battle::FieldControl& row : battle::kFieldControls)
+        fields.edits.at(static_cast<std::size_t>(row.field)) =
+            window->findChild<QLineEdit*>(platform::qs(row.control));
     QString shown;
     int messages = 0;
     for (auto _ : state) {

@@ -9,6 +9,10 @@
 
 class PlainPictures {
 public:
+    // The pictures of the whole run, decoded by the warm-up build before any
+    // figure is taken, as the game's picture items are by its warm-up build.
+    static PlainPictures& kept();
+
     // The picture of that item name ("isyuto"), decoded on first use; a null
     // pixmap when the file cannot be read.
     const QPixmap& pixmap(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "PlainPictures.h"
 #include "menubar/MenuTable.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 
 #include <QFrame>
@@ -18,9 +19,7 @@
 
 namespace {
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qs;
 
 // Texts keep line breaks as "\r"; Qt's widgets want "\n".
 QString lines(std::string_view text) {

@@ -1,11 +1,15 @@
 // Building the whole window: mein (window list, 100 controls by the recipe,
 // 231 lookups, 23 bindings, 12 pictures, the shared menu bar shown) against
 // PlainQtWindow (the same widgets and menus by direct Qt calls). Each
-// iteration builds, shows and destroys one window; "painted" variants also
-// let the event loop lay out and paint it once. "cached" keeps the decoded
-// pictures between iterations, as the game does after its first build;
-// "decoding" forgets them before every build, so all twelve JPEGs are decoded
-// each time on both sides.
+// iteration builds, shows and destroys one window, with every widget polished
+// (Qt polishes a widget made inside an already polished parent only from the
+// event loop, and the two windows leave different shares of their widgets to
+// it); "painted" variants also let the event loop lay out and paint it once.
+// "cached" keeps the decoded pictures between iterations, as the game does
+// after its first build: both sides' pictures are decoded by the warm-up
+// build (bench_main.cpp), outside every figure; "decoding" forgets them
+// before every build, so all twelve JPEGs are decoded each time on both
+// sides.
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "window/PictureItems.h"
@@ -23,10 +27,17 @@ enum Events { BuildOnly, Painted };
 void finish(Events events) {
     if (events == Painted)
         QCoreApplication::processEvents();
+    else
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
 }
 
+// Deletes what the window left for later, then delivers whatever else is
+// still posted: Qt drops the delivered part of its queue of posted events only
+// after delivering every type, and a queue that grows with every build would
+// make each later build, on either side, scan a longer one.
 void dropDeleted() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
 }
 
 void buildMein(benchmark::State& state, Pictures pictures, Events events) {
@@ -41,8 +52,7 @@ void buildMein(benchmark::State& state, Pictures pictures, Events events) {
 }
 
 void buildPlain(benchmark::State& state, Pictures pictures, Events events) {
-    // Kept for the whole run, as the game's picture items keep theirs.
-    static PlainPictures cache;
+    PlainPictures& cache = PlainPictures::kept();
     for (auto _ : state) {
         if (pictures == Decoding)
             cache.reset();

@@ -1,7 +1,7 @@
 // The plain-Qt program that startup.sh times beside the game: a main window
 // of the game's size and title with a File menu whose quit item answers
-// Ctrl+Q, and nothing else. With --latin its texts are ASCII, so no CJK font
-// is needed to draw them.
+// Ctrl+Q, and nothing else; closing the window ends it. With --latin its texts
+// are ASCII, so no CJK font is needed to draw them.
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>

@@ -3,6 +3,7 @@
 // plain-Qt twin from the same run. Twins are named alike: ".../mein" or
 // ".../rules" beside ".../plainQt". With --benchmark_repetitions the ratio is
 // taken between medians.
+#include "MachineFacts.h"
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "window/PictureItems.h"
@@ -15,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,12 +36,15 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 double targetFor(const std::string& name) {
     if (name.rfind("BuildWindow/", 0) == 0)
-        return 1.3;
+        return 1.2;
     return 0.0;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that a saved table reads plainly.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -103,8 +108,7 @@ private:
 // counted against neither side.
 void warmUp() {
     delete window::mein::implicitInstance();
-    PlainPictures pictures;
-    delete new PlainQtWindow(pictures);
+    delete new PlainQtWindow(PlainPictures::kept());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("CPU model", bench::cpuModel());
     QApplication application(argc, argv);
     warmUp();
     RatioReporter reporter;

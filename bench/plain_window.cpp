@@ -1,7 +1,8 @@
 // The game's window rebuilt in plain Qt (PlainQtWindow: the same 100 widgets,
 // texts, pictures and menus, no framework), as a program that startup.sh can
 // time beside the game and the bare window: it tells how much of the game's
-// cost over the bare window is the widgets themselves. Ctrl+Q quits.
+// cost over the bare window is the widgets themselves. Ctrl+Q quits, and so
+// does closing the window.
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 

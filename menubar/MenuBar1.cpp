@@ -1,20 +1,19 @@
 #include "menubar/MenuBar1.h"
 
 #include "menubar/MenuTable.h"
-#include "platform/core/Exceptions.h"
 #include "platform/QuitMenuItem.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Utf8.h"
 
 namespace menubar {
 
 namespace {
 
+using platform::qs;
+
 std::shared_ptr<MenuBar1>& moduleInstance() {
     static std::shared_ptr<MenuBar1> instance;
     return instance;
-}
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::shared_ptr<platform::MenuItem> newItem(MenuItemClass itemClass) {

@@ -1,7 +1,7 @@
 #include "platform/EditCommand.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "platform/ClipboardOffer.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -22,9 +22,18 @@ constexpr std::array<std::pair<const char*, EditCommand>, 6> kCommands{{
     {"EditSelectAll", EditCommand::SelectAll},
 }};
 
+// From what the clipboard is known to offer: reading it could wait on the
+// program that holds it.
 bool clipboardHasText() {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard && !clipboard->text().isEmpty();
+    const ClipboardOffer* offer = ClipboardOffer::instance();
+    return offer && offer->hasText();
+}
+
+// What the text edits' canPaste() says, without reading the clipboard.
+template <class Edit> bool canPasteInto(const Edit& edit) {
+    const ClipboardOffer* offer = ClipboardOffer::instance();
+    return (edit.textInteractionFlags() & Qt::TextEditable) && offer &&
+           (offer->hasText() || offer->hasRichText());
 }
 
 bool canPerformOn(EditCommand command, const QLineEdit& edit) {
@@ -60,7 +69,7 @@ template <class Edit> bool canPerformOnText(EditCommand command, const Edit& edi
     case EditCommand::Copy:
         return selected;
     case EditCommand::Paste:
-        return edit.canPaste();
+        return canPasteInto(edit);
     case EditCommand::Clear:
         return !edit.isReadOnly() && selected;
     case EditCommand::SelectAll:

@@ -1,5 +1,6 @@
 #include "platform/MenuBarView.h"
 
+#include "platform/ClipboardOffer.h"
 #include "platform/EditCommand.h"
 #include "platform/MenuBar.h"
 #include "platform/QuitMenuItem.h"
@@ -7,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,8 +36,8 @@ MenuBarView::MenuBarView(QWidget* window, std::shared_ptr<MenuBar> bar)
         watchFocus(window_ ? window_->focusWidget() : nullptr);
         updateEnabled();
     });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &MenuBarView::updateEnabled);
+    if (ClipboardOffer* offer = ClipboardOffer::instance())
+        connect(offer, &ClipboardOffer::changed, this, &MenuBarView::updateEnabled);
     rebuild();
     watchFocus(window_->focusWidget());
 }
@@ -74,7 +74,7 @@ void MenuBarView::rebuild() {
         menuBar_->addMenu(menu);
         menus_.append(menu);
         entries_.push_back({title, menu->menuAction()});
-        connect(menu, &QMenu::aboutToShow, this, &MenuBarView::updateEnabled);
+        connect(menu, &QMenu::aboutToShow, this, &MenuBarView::menuAboutToShow);
         addItems(menu, *title);
     }
     updateEnabled();
@@ -88,7 +88,7 @@ void MenuBarView::addItems(QMenu* menu, const MenuItem& parent) {
         } else if (item->Count() > 0) {
             QMenu* submenu = menu->addMenu(shownText(*item));
             entries_.push_back({item, submenu->menuAction()});
-            connect(submenu, &QMenu::aboutToShow, this, &MenuBarView::updateEnabled);
+            connect(submenu, &QMenu::aboutToShow, this, &MenuBarView::menuAboutToShow);
             addItems(submenu, *item);
         } else {
             menu->addAction(makeAction(menu, item));
@@ -117,6 +117,14 @@ void MenuBarView::choose(const std::shared_ptr<MenuItem>& item) {
         if (command != EditCommand::None)
             perform(command, window_ ? window_->focusWidget() : nullptr);
     });
+    updateEnabled();
+}
+
+void MenuBarView::menuAboutToShow() {
+    // A clipboard holder that has not answered yet is asked again; its answer
+    // updates the open menu when it comes.
+    if (ClipboardOffer* offer = ClipboardOffer::instance())
+        offer->refresh();
     updateEnabled();
 }
 

@@ -4,7 +4,8 @@
 // or, for a standard Edit item, the edit on the window's focused text; items
 // with AutoEnable are enabled only when they can act, updated when a menu
 // opens and whenever the focus, the selection, the text or the clipboard
-// change, so their shortcuts follow too.
+// change, so their shortcuts follow too. Paste goes by what the clipboard is
+// known to offer (ClipboardOffer): the state never waits on another program.
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -43,6 +44,7 @@ private:
 
     void rebuild();
     void scheduleRebuild();
+    void menuAboutToShow();
     void addItems(QMenu* menu, const MenuItem& parent);
     QAction* makeAction(QObject* owner, const std::shared_ptr<MenuItem>& item);
     void choose(const std::shared_ptr<MenuItem>& item);

@@ -1,9 +1,8 @@
 #include "platform/RectControl.h"
 
+#include "platform/ControlHolders.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyTable.h"
-#include "platform/TabPanel.h"
-#include "platform/Window.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,18 +14,15 @@ namespace platform {
 RectControl::RectControl(QWidget* self) : self_(self), basePolicy_(self->focusPolicy()) {}
 
 RectControl::~RectControl() {
-    if (panel_)
+    if (panelWidget_)
         panel_->removePageControl(this);
 }
 
 void RectControl::Constructor() {}
 
-Window* RectControl::OwnerWindow() const {
-    for (QWidget* w = self_->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* window = qobject_cast<Window*>(w))
-            return window;
-    }
-    return nullptr;
+void RectControl::setContainer(ControlContainer* container, QWidget* widget) {
+    container_ = container;
+    containerWidget_ = widget;
 }
 
 RectControl* RectControl::fromWidget(QWidget* widget) {
@@ -79,8 +75,8 @@ QString RectControl::Name() const {
 void RectControl::SetName(const QString& name) {
     const QString old = self_->objectName();
     self_->setObjectName(name);
-    if (Window* window = OwnerWindow())
-        window->controlRenamed(this, old);
+    if (ControlContainer* holder = container())
+        holder->controlRenamed(this, old);
 }
 
 void RectControl::SetLeft(std::int32_t left) {
@@ -114,33 +110,36 @@ void RectControl::SetTabPanelIndex(std::int32_t page) {
 }
 
 void RectControl::SetInitialParent(const QString& name) {
-    TabPanel* panel = nullptr;
+    PageHolder* panel = nullptr;
+    QWidget* panelWidget = nullptr;
     if (!name.isEmpty()) {
-        Window* window = OwnerWindow();
-        RectControl* parent = window ? window->ControlByName(name) : nullptr;
+        ControlContainer* holder = container();
+        RectControl* parent = holder ? holder->ControlByName(name) : nullptr;
         if (!parent)
             throw NilObjectException("no control named \"" + name.toStdString() + "\" to hold \"" +
                                      Name().toStdString() + "\"");
-        // Only a tab panel has pages; inside any other control this one
-        // simply stays on the window.
-        panel = dynamic_cast<TabPanel*>(parent);
-        if (panel == this)
-            panel = nullptr;
+        // Only a control with pages holds others; inside any other control
+        // this one simply stays on the window.
+        if (parent != this)
+            panel = dynamic_cast<PageHolder*>(parent);
+        if (panel)
+            panelWidget = parent->controlWidget();
     }
     initialParent_ = name;
-    if (panel != panel_) {
-        if (panel_)
+    if (panelWidget != panelWidget_) {
+        if (panelWidget_)
             panel_->removePageControl(this);
         panel_ = panel;
-        if (panel_)
+        panelWidget_ = panelWidget;
+        if (panelWidget_)
             panel_->addPageControl(this);
     }
     updateShown();
     tabOrderChanged();
 }
 
-TabPanel* RectControl::PagePanel() const {
-    return tabPanelIndex_ >= 1 ? panel_.data() : nullptr;
+PageHolder* RectControl::PagePanel() const {
+    return tabPanelIndex_ >= 1 && panelWidget_ ? panel_ : nullptr;
 }
 
 void RectControl::SetTabIndex(std::int32_t index) {
@@ -171,7 +170,7 @@ void RectControl::SetEnabled(bool enabled) {
 bool RectControl::isShown() const {
     if (!visible_)
         return false;
-    if (TabPanel* panel = PagePanel())
+    if (PageHolder* panel = PagePanel())
         return panel->showsPage(tabPanelIndex_);
     return true;
 }
@@ -179,8 +178,8 @@ bool RectControl::isShown() const {
 bool RectControl::isEnabledHere() const {
     if (!enabled_)
         return false;
-    if (TabPanel* panel = PagePanel())
-        return panel->isEnabledHere();
+    if (PageHolder* panel = PagePanel())
+        return panel->enablesPage(tabPanelIndex_);
     return true;
 }
 
@@ -195,8 +194,8 @@ void RectControl::updateShown() {
     // A child that was never hidden shows with its window; showing it while
     // the window is still hidden (being built) would only do the work twice.
     const QWidget* parent = self_->parentWidget();
-    const bool showsWithParent = !self_->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
-                                 parent && !parent->isVisible();
+    const bool showsWithParent =
+        !self_->testAttribute(Qt::WA_WState_ExplicitShowHide) && parent && !parent->isVisible();
     if (!(shown && showsWithParent))
         self_->setVisible(shown);
     self_->setEnabled(enabled);
@@ -315,8 +314,8 @@ void RectControl::bindEventHandler(EventId event, std::shared_ptr<Delegate> dele
 }
 
 void RectControl::tabOrderChanged() {
-    if (Window* window = OwnerWindow())
-        window->tabOrderChanged();
+    if (ControlContainer* holder = container())
+        holder->tabOrderChanged();
 }
 
 } // namespace platform

@@ -20,10 +20,10 @@ class QWidget;
 
 namespace platform {
 
+class ControlContainer;
 class Delegate;
+class PageHolder;
 class PropertyTable;
-class TabPanel;
-class Window;
 enum class EventId;
 
 class RectControl : public PropertyTarget {
@@ -38,8 +38,11 @@ public:
     virtual void Constructor();
 
     QWidget* controlWidget() const { return self_; }
-    // The window whose content holds the control, or nullptr.
-    Window* OwnerWindow() const;
+    // The window (or other container) that took the control in, or nullptr.
+    ControlContainer* container() const { return containerWidget_.isNull() ? nullptr : container_; }
+    // Called by a container taking the control in (Window::New, AddControl);
+    // the tie lasts as long as widget, the container's own.
+    void setContainer(ControlContainer* container, QWidget* widget);
 
     const PropertyTable& propertyTable() const override;
     // The properties of every control, and those of every control showing text.
@@ -66,15 +69,16 @@ public:
     bool LockBottom() const { return storedBool("LockBottom", false); }
 
     // Page of a tab panel: TabPanelIndex k (from 1) with InitialParent naming
-    // a TabPanel of the same window puts the control on page k of that panel;
-    // it is then shown only while that page is current.
+    // a control with pages (a PageHolder, such as a tab panel) of the same
+    // window puts the control on page k of that holder; it is then shown only
+    // while that page is current.
     std::int32_t TabPanelIndex() const { return tabPanelIndex_; }
     void SetTabPanelIndex(std::int32_t page);
     QString InitialParent() const { return initialParent_; }
     // Throws NilObjectException when the window has no control of that name.
     void SetInitialParent(const QString& name);
     // The panel whose page holds the control, or nullptr.
-    TabPanel* PagePanel() const;
+    PageHolder* PagePanel() const;
 
     // Keyboard focus order among the controls of the same parent.
     std::int32_t TabIndex() const { return tabIndex_; }
@@ -146,10 +150,14 @@ private:
 
     QWidget* self_;
     Qt::FocusPolicy basePolicy_;
+    ControlContainer* container_ = nullptr;
+    QPointer<QWidget> containerWidget_;
     std::int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::int32_t tabPanelIndex_ = 0;
     QString initialParent_;
-    QPointer<TabPanel> panel_;
+    // The holder named by InitialParent, and its widget to know it is alive.
+    PageHolder* panel_ = nullptr;
+    QPointer<QWidget> panelWidget_;
     std::int32_t tabIndex_ = 0;
     bool tabStop_ = true;
     bool visible_ = true;

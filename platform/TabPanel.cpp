@@ -62,6 +62,10 @@ bool TabPanel::showsPage(std::int32_t page) const {
     return isShown() && page >= 1 && currentIndex() == page - 1;
 }
 
+bool TabPanel::enablesPage(std::int32_t) const {
+    return isEnabledHere();
+}
+
 QList<RectControl*> TabPanel::pageControls() const {
     QList<RectControl*> controls;
     for (const QPointer<QWidget>& widget : pageControls_) {

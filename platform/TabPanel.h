@@ -4,6 +4,7 @@
 // controls stay children of the window's content, placed in window
 // coordinates; the panel shows each only while its page is current and keeps
 // them stacked above itself.
+#include "platform/ControlHolders.h"
 #include "platform/RectControl.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 
 namespace platform {
 
-class TabPanel : public QTabWidget, public RectControl {
+class TabPanel : public QTabWidget, public RectControl, public PageHolder {
     Q_OBJECT
 public:
     explicit TabPanel(QWidget* parent = nullptr);
@@ -30,12 +31,14 @@ public:
 
     // Whether page k (counted from 1) is showing: the panel is shown and k is
     // its current page.
-    bool showsPage(std::int32_t page) const;
+    bool showsPage(std::int32_t page) const override;
+    // Every page is usable while the panel is.
+    bool enablesPage(std::int32_t page) const override;
     // The controls on the pages, in the order they joined.
     QList<RectControl*> pageControls() const;
 
-    void addPageControl(RectControl* control);
-    void removePageControl(RectControl* control);
+    void addPageControl(RectControl* control) override;
+    void removePageControl(RectControl* control) override;
 
 protected:
     void shownChanged() override;

@@ -1,17 +1,17 @@
 #include "platform/Window.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/ImageWell.h"
 #include "platform/Label.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
-#include "platform/core/PropertyTable.h"
 #include "platform/PushButton.h"
 #include "platform/RectControl.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/core/TypeName.h"
 
 #include <QCloseEvent>
@@ -87,6 +87,10 @@ Window::~Window() {
     // The view watches the focus, which moves while the children go.
     delete menuBarView_;
     menuBarView_ = nullptr;
+    // The controls go while the window they know as their container is
+    // still whole.
+    delete content_;
+    content_ = nullptr;
 }
 
 void Window::Constructor() {
@@ -185,6 +189,7 @@ std::vector<RectControl*> Window::controls() const {
 }
 
 void Window::remember(RectControl* control) {
+    control->setContainer(this, this);
     QWidget* widget = control->controlWidget();
     if (std::find(controls_.begin(), controls_.end(), widget) == controls_.end())
         controls_.emplace_back(widget);

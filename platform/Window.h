@@ -8,6 +8,7 @@
 // Windows are created with new and delete themselves when closed; closing the
 // last one ends the event loop with exit code 0.
 #include "platform/ControlClass.h"
+#include "platform/ControlHolders.h"
 #include "platform/core/PropertyTarget.h"
 
 #include <QColor>
@@ -29,7 +30,7 @@ class MenuBarView;
 class PropertyTable;
 class RectControl;
 
-class Window : public QWidget, public PropertyTarget {
+class Window : public QWidget, public PropertyTarget, public ControlContainer {
     Q_OBJECT
 public:
     explicit Window(QWidget* parent = nullptr);
@@ -50,7 +51,7 @@ public:
     // Registers the control under the name (also its object name).
     void AddControl(const QString& name, RectControl* control);
     // The control registered under exactly that name, or nullptr.
-    RectControl* ControlByName(const QString& name) const;
+    RectControl* ControlByName(const QString& name) const override;
     // Every control made by New or registered, in creation order.
     std::vector<RectControl*> controls() const;
 
@@ -65,8 +66,8 @@ public:
     // controls, page by page, each page in TabIndex order. Runs by itself
     // before the window shows, activates or moves the focus with Tab.
     void updateTabOrder();
-    void tabOrderChanged() { tabOrderDirty_ = true; }
-    void controlRenamed(RectControl* control, const QString& oldName);
+    void tabOrderChanged() override { tabOrderDirty_ = true; }
+    void controlRenamed(RectControl* control, const QString& oldName) override;
 
     const PropertyTable& propertyTable() const override;
 

@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing need, plus any named
 # on the command line. Quiet when everything is already there.
 set -euo pipefail
-packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev fonts-noto-cjk "$@")
+packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev fonts-noto-cjk clang-format
+    libxcb1-dev xvfb xauth "$@")
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -155,6 +155,18 @@ const ControlRow* findControl(std::string_view name) {
     return found == kRows.end() ? nullptr : &*found;
 }
 
+std::string handlerName(const ControlRow& row) {
+    switch (row.binding) {
+    case Binding::Action:
+        return std::string(row.name) + "_Action";
+    case Binding::KeyDown:
+        return std::string(row.name) + "_KeyDown";
+    case Binding::None:
+        break;
+    }
+    return {};
+}
+
 int controlCount(platform::ControlClass controlClass) {
     return static_cast<int>(
         std::count_if(kRows.begin(), kRows.end(), [controlClass](const ControlRow& row) {

@@ -5,6 +5,7 @@
 #include "platform/ControlClass.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace window {
@@ -43,6 +44,10 @@ std::span<const ControlRow> controlTable();
 
 // The row of the control with exactly this name, or nullptr.
 const ControlRow* findControl(std::string_view name);
+
+// The name of the handler the control's event is bound to, "<name>_Action"
+// or "<name>_KeyDown"; empty for a control bound to nothing.
+std::string handlerName(const ControlRow& row);
 
 // How many controls of the class the window has.
 int controlCount(platform::ControlClass controlClass);

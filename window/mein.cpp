@@ -1,69 +1,34 @@
 #include "window/mein.h"
 
-#include "menubar/MenuBar1.h"
 #include "battle/Commands.h"
+#include "menubar/MenuBar1.h"
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/ImageWell.h"
 #include "platform/Label.h"
-#include "platform/core/PropertyTarget.h"
 #include "platform/PushButton.h"
-#include "platform/core/Random.h"
 #include "platform/Runtime.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/core/PropertyTarget.h"
+#include "platform/core/Random.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"
 #include "window/PropertyLists.h"
 
-#include <array>
 #include <string>
+#include <utility>
 
 namespace window {
 
 namespace {
 
 using platform::ControlClass;
+using platform::qs;
 
 constexpr std::string_view kClassName = "mein.mein";
-
-// The control behind each game-state field, in battle::Field order.
-constexpr std::array<std::string_view, 20> kFieldControls = {
-    "TextField1", "isyutohp",    "TextField3",  "bosshp",      "TextField2",
-    "garahadhp",  "TextField5",  "garahadhp1",  "TextField6",  "garahadhp3",
-    "TextField7", "garahadhp4",  "TextField8",  "garahadhp5",  "TextField9",
-    "garahadhp6", "TextField10", "TextField11", "TextField12", "TextField13",
-};
-
-// The handlers of the push buttons, in the creation order of their buttons.
-constexpr mein::ActionMethod kActionMethods[] = {
-    {"PushButton1_Action", battle::PushButton1_Action},
-    {"PushButton3_Action", battle::PushButton3_Action},
-    {"PushButton4_Action", battle::PushButton4_Action},
-    {"PushButton6_Action", battle::PushButton6_Action},
-    {"PushButton7_Action", battle::PushButton7_Action},
-    {"PushButton5_Action", battle::PushButton5_Action},
-    {"PushButton8_Action", battle::PushButton8_Action},
-    {"PushButton9_Action", battle::PushButton9_Action},
-    {"PushButton10_Action", battle::PushButton10_Action},
-    {"PushButton11_Action", battle::PushButton11_Action},
-    {"PushButton12_Action", battle::PushButton12_Action},
-    {"PushButton13_Action", battle::PushButton13_Action},
-    {"PushButton14_Action", battle::PushButton14_Action},
-    {"PushButton15_Action", battle::PushButton15_Action},
-    {"PushButton18_Action", battle::PushButton18_Action},
-    {"PushButton20_Action", battle::PushButton20_Action},
-    {"PushButton19_Action", battle::PushButton19_Action},
-    {"PushButton21_Action", battle::PushButton21_Action},
-    {"PushButton22_Action", battle::PushButton22_Action},
-    {"PushButton23_Action", battle::PushButton23_Action},
-    {"PushButton24_Action", battle::PushButton24_Action},
-    {"PushButton17_Action", battle::PushButton17_Action},
-};
-
-constexpr std::string_view kKeyDownHandler = "TextField1_KeyDown";
 
 // The menu-item accessors, in class-table order, with their result class.
 constexpr std::pair<std::string_view, std::string_view> kMenuAccessors[] = {
@@ -104,10 +69,6 @@ QString className(ControlClass controlClass) {
         return QStringLiteral("Separator");
     }
     return {};
-}
-
-std::string handlerName(const ControlRow& row) {
-    return std::string(row.name) + (row.binding == Binding::KeyDown ? "_KeyDown" : "_Action");
 }
 
 } // namespace
@@ -225,7 +186,7 @@ void mein::bindHandler(const ControlRow& row) {
     const std::string name = handlerName(row);
     if (row.binding == Binding::KeyDown) {
         auto* field = lookup<platform::TextField>(row);
-        if (name != kKeyDownHandler)
+        if (name != battle::kKeyHookHandler)
             throw platform::NilObjectException("mein has no method " + name);
         platform::RuntimeAddEventHandler(
             field, platform::EventId::KeyDown,
@@ -235,15 +196,14 @@ void mein::bindHandler(const ControlRow& row) {
         return;
     }
     auto* button = lookup<platform::PushButton>(row);
-    const ActionMethod* method = findActionMethod(name);
-    if (!method)
+    const battle::Command* command = battle::findCommand(name);
+    if (!command)
         throw platform::NilObjectException("mein has no method " + name);
-    platform::ActionFunction call = [command = method->command](QObject* target,
-                                                                platform::PushButton*) {
+    platform::ActionFunction call = [command](QObject* target, platform::PushButton*) {
         auto* window = qobject_cast<mein*>(target);
         if (!window)
             throw platform::NilObjectException("the window of the button is gone");
-        command(*window);
+        battle::run(*command, *window);
     };
     platform::RuntimeAddEventHandler(
         button, platform::EventId::Action,
@@ -259,19 +219,11 @@ bool mein::TextField1_KeyDown(platform::TextField* field, const QString& /*key*/
     return battle::TextField1_KeyDown(implicitInstance(), senderText);
 }
 
-const mein::ActionMethod* mein::findActionMethod(std::string_view name) {
-    for (const ActionMethod& method : kActionMethods)
-        if (method.name == name)
-            return &method;
-    return nullptr;
-}
-
 platform::TextField* mein::field(battle::Field f) {
-    auto* found =
-        Accessor<platform::TextField>(this, kFieldControls.at(static_cast<std::size_t>(f)));
+    const std::string_view name = battle::controlName(f);
+    auto* found = Accessor<platform::TextField>(this, name);
     if (!found)
-        throw platform::NilObjectException(
-            "no field " + std::string(kFieldControls.at(static_cast<std::size_t>(f))));
+        throw platform::NilObjectException("no field " + std::string(name));
     return found;
 }
 

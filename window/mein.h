@@ -7,19 +7,23 @@
 //                  place and look.
 //   mein           builds itself from both: Layout (menu bar, window list),
 //                  then CreateControls, one recipe per row. Each push button's
-//                  click is bound to the battle command of the same name, and
-//                  TextField1's key presses to its key hook.
+//                  Action is bound to the row of battle's command table that
+//                  has its handler name ("PushButton6_Action"), and
+//                  TextField1's key presses to the key hook.
 //   battle/        the rules. They see the window only as a GameWindow: the
-//                  texts of the twenty game-state fields, found by name through
-//                  the accessors, plus message boxes, draws and quit.
+//                  texts of the twenty game-state fields, found through the
+//                  accessors by the control names battle::kFieldControls
+//                  gives them, plus message boxes, draws and quit.
 // A click travels: QPushButton → its delegate (holding the window weakly) →
-// the handler of that name in mein's method table → battle::PushButtonN_Action.
+// the battle::Command found by handler name when the button was bound →
+// battle::run, which runs that row's rule on the window.
 #include "battle/GameWindow.h"
+#include "platform/MenuBar.h"
+#include "platform/Window.h"
 #include "platform/core/ClassRecord.h"
 #include "platform/core/Exceptions.h"
-#include "platform/MenuBar.h"
 #include "platform/core/RuntimeCheckCast.h"
-#include "platform/Window.h"
+#include "platform/core/Utf8.h"
 
 #include <QString>
 #include <memory>
@@ -57,7 +61,7 @@ public:
     template <class T> static T* Accessor(mein* window, std::string_view name) {
         if (!window)
             throw platform::NilObjectException("control accessor called on a nil window");
-        return platform::RuntimeCheckCast<T>(window->ControlByName(qs(name)));
+        return platform::RuntimeCheckCast<T>(window->ControlByName(platform::qs(name)));
     }
     // Menu-item accessor: the item of that name anywhere on the window's menu
     // bar. A window without a menu bar raises NilObjectException.
@@ -65,19 +69,11 @@ public:
         const auto bar = MenuBar();
         if (!bar)
             throw platform::NilObjectException("the window has no menu bar");
-        return platform::RuntimeCheckCast<T>(bar->Lookup(qs(name)));
+        return platform::RuntimeCheckCast<T>(bar->Lookup(platform::qs(name)));
     }
 
     // The key hook of the hero's name field; lets every key through.
     bool TextField1_KeyDown(platform::TextField* field, const QString& key);
-
-    // A handler of the method table: runs a battle command on the window.
-    struct ActionMethod {
-        std::string_view name; // "<button>_Action"
-        void (*command)(battle::GameWindow& window);
-    };
-    // The push button handler of that name, or nullptr.
-    static const ActionMethod* findActionMethod(std::string_view name);
 
     // The class's description: its own methods in class-table order (window
     // hooks, batches, 100 control accessors, 23 handlers, 11 menu-item
@@ -86,10 +82,6 @@ public:
 
     // How many lookups by name the creation recipe made (one per access).
     int creationLookups() const { return creationLookups_; }
-
-    static QString qs(std::string_view text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
 
 protected:
     void Layout() override;

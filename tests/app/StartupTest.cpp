@@ -10,9 +10,11 @@
 #include "platform/MenuBarView.h"
 #include "platform/MenuItem.h"
 #include "platform/Runtime.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
-#include "window/EventLoopRunner.h"
 #include "window/mein.h"
+
+#include "support/EventLoopRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,7 +102,7 @@ TEST_F(StartupTest, StartupPreparesTheFrameworkThenOpensTheOneWindow) {
 // Every text the window opens with, the menus' included, in one string.
 QString allWindowTexts() {
     QString texts = QStringLiteral("メインページ");
-    const auto add = [&texts](std::string_view text) { texts += mein::qs(text); };
+    const auto add = [&texts](std::string_view text) { texts += platform::qs(text); };
     for (const window::ControlRow& row : window::controlTable()) {
         add(row.text);
         add(row.cueText);
@@ -199,10 +201,7 @@ TEST_F(StartupTest, EntryPointRunsTheGameUntilTheQuitItemAndReturnsZero) {
         action->trigger();
     });
     quitLater.start(0);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kLoopHung); });
-    guard.start(60'000);
+    const LoopGuard guard;
 
     char program[] = "brindlemoor";
     char* argv[] = {program, nullptr};

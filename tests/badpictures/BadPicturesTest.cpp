@@ -1,14 +1,18 @@
 // The window opens whole whatever lies in the resources folder under a
 // picture's name: each case puts one bad file in a copy of the real folder,
 // and the window must still create all 100 controls, leave that one well
-// empty, show every other picture, leave no message box, and neither take
+// empty, show every other picture, show no message box, and neither take
 // unbounded memory while it tries (peak RSS) nor keep any after it is gone
 // (RSS).
 #include "platform/ApplicationBundleResources.h"
 #include "platform/ImageWell.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"
 #include "window/mein.h"
+
+#include "support/ModalBoxCatcher.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,29 +56,6 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// The JPEG with the frame header's height and width replaced, the rest
-// (scan data, end marker) untouched.
-QByteArray withClaimedSize(QByteArray jpeg, int width, int height) {
-    for (qsizetype i = 2; i + 9 < jpeg.size(); ++i) {
-        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
-        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2) {
-            jpeg[i + 5] = static_cast<char>(height >> 8);
-            jpeg[i + 6] = static_cast<char>(height & 0xFF);
-            jpeg[i + 7] = static_cast<char>(width >> 8);
-            jpeg[i + 8] = static_cast<char>(width & 0xFF);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no frame header in the JPEG";
-    return jpeg;
-}
-
 // One bad file: how to put it at `path`, given the good file's bytes.
 struct BadPicture {
     const char* name;
@@ -83,24 +64,24 @@ struct BadPicture {
 
 const BadPicture kBadPictures[] = {
     {"missing", [](const QString& path, const QByteArray&) { ASSERT_TRUE(QFile::remove(path)); }},
-    {"zero_bytes", [](const QString& path, const QByteArray&) { writeAll(path, {}); }},
+    {"zero_bytes", [](const QString& path, const QByteArray&) { writeFile(path, {}); }},
     {"truncated_jpeg", [](const QString& path,
-                          const QByteArray& good) { writeAll(path, good.left(good.size() / 2)); }},
+                          const QByteArray& good) { writeFile(path, good.left(good.size() / 2)); }},
     {"png_named_jpg",
      [](const QString& path, const QByteArray& good) {
          ASSERT_TRUE(QImage::fromData(good).save(path, "PNG"));
      }},
     {"text_named_jpg",
      [](const QString& path, const QByteArray&) {
-         writeAll(path, "This is no picture.\nJust text, with a line break.\n");
+         writeFile(path, "This is no picture.\nJust text, with a line break.\n");
      }},
     {"header_claims_65535_square",
      [](const QString& path, const QByteArray& good) {
-         writeAll(path, withClaimedSize(good, 65535, 65535));
+         writeFile(path, withClaimedSize(good, 65535, 65535));
      }},
     {"header_claims_9000_square",
      [](const QString& path, const QByteArray& good) {
-         writeAll(path, withClaimedSize(good, 9000, 9000));
+         writeFile(path, withClaimedSize(good, 9000, 9000));
      }},
     {"folder_named_jpg",
      [](const QString& path, const QByteArray&) {
@@ -188,6 +169,7 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
     if (HasFatalFailure())
         return;
 
+    ModalBoxCatcher boxes;
     const std::int64_t rssBefore = statusBytes("VmRSS");
     const std::int64_t peakBefore = statusBytes("VmHWM");
     window::mein* window = window::mein::implicitInstance();
@@ -195,8 +177,7 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
 
     int controls = 0;
     for (const ControlRow& row : window::controlTable()) {
-        const QString name =
-            QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+        const QString name = platform::qs(row.name);
         if (window->ControlByName(name))
             ++controls;
         else
@@ -214,6 +195,8 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
         }
     }
     EXPECT_EQ(controls, window::kControlCount);
+    EXPECT_TRUE(boxes.boxes().empty()) << "a bad picture is no reason for a message box: "
+                                       << boxes.texts().join('|').toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message box was left open";
 
     // The bad picture is not cached as a success: asking again still gives none.

@@ -1,6 +1,5 @@
+#include "Fight.h"
 #include "MemoryWindow.h"
-
-#include "battle/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,52 +7,54 @@ namespace {
 
 using battle::Field;
 
-constexpr double kBossStrength = 10000.0;
+const QString kBossStrikes12 = "ギルディスの攻撃！イシュト12ダメージ！";
 
-struct CheerRow {
-    void (*handler)(battle::GameWindow&);
-    QString cheer;
-    QString heroBlow; // with the default hero HP of 30
-    QString bossHpAfter;
+// clang-format off
+const Fight kCheerFights[] = {
+    // Every page cheers, then the hero strikes for its multiple of the hero's HP.
+    {"EachPage_PushButton18", "PushButton18_Action", {}, {12},
+     {"鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！", "イシュトの攻撃！ギルディス90ダメージ！", kBossStrikes12},
+     {writeOf(Field::bosshp, "9910"), writeOf(Field::isyutohp, "18")},
+     false},
+    {"EachPage_PushButton19", "PushButton19_Action", {}, {12},
+     {"リリスはイシュトにエロエロポーズをとった！イシュトはやる気が3倍でた！", "イシュトの攻撃！ギルディス90ダメージ！", kBossStrikes12},
+     {writeOf(Field::bosshp, "9910"), writeOf(Field::isyutohp, "18")},
+     false},
+    {"EachPage_PushButton23", "PushButton23_Action", {}, {12},
+     {"キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！", "イシュトの攻撃！ギルディス60ダメージ！", kBossStrikes12},
+     {writeOf(Field::bosshp, "9940"), writeOf(Field::isyutohp, "18")},
+     false},
+    {"EachPage_PushButton24", "PushButton24_Action", {}, {12},
+     {"サキ「イシュトー！頑張らないとすりつぶすわよ！」イシュトはやる気が2倍でた！", "イシュトの攻撃！ギルディス60ダメージ！", kBossStrikes12},
+     {writeOf(Field::bosshp, "9940"), writeOf(Field::isyutohp, "18")},
+     false},
+
+    {"ANegativeHeroHpOnPage9DoesNegativeDoubleDamage", "PushButton23_Action",
+     {{Field::isyutohp, "-5"}}, {3},
+     {"キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！", "イシュトの攻撃！ギルディス-10ダメージ！", "ギルディスの攻撃！イシュト3ダメージ！", "イシュトはやられてしまった・・・・。"},
+     {writeOf(Field::bosshp, "10010"), writeOf(Field::isyutohp, "-8")},
+     true},
+    {"TheBossFallsWhenTheMultipliedBlowReachesItsHp", "PushButton18_Action",
+     {{Field::bosshp, "90"}}, {},
+     {"鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！", "イシュトの攻撃！ギルディス90ダメージ！", "ギルディスを倒した！"},
+     {writeOf(Field::bosshp, "0")},
+     true},
+    {"AHeroWithNoHpDoesNoDamageAndFallsToTheCounterattack", "PushButton24_Action",
+     {{Field::isyutohp, "0"}}, {0},
+     {"サキ「イシュトー！頑張らないとすりつぶすわよ！」イシュトはやる気が2倍でた！", "イシュトの攻撃！ギルディス0ダメージ！", "ギルディスの攻撃！イシュト0ダメージ！", "イシュトはやられてしまった・・・・。"},
+     {writeOf(Field::bosshp, "10000"), writeOf(Field::isyutohp, "0")},
+     true},
 };
+// clang-format on
 
-TEST(CheerFight, EveryPageCheersThenTheHeroStrikesForItsMultipleOfTheHeroHp) {
-    const CheerRow rows[] = {
-        {battle::PushButton18_Action,
-         "鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！",
-         "イシュトの攻撃！ギルディス90ダメージ！", "9910"},
-        {battle::PushButton19_Action,
-         "リリスはイシュトにエロエロポーズをとった！イシュトはやる気が3倍でた！",
-         "イシュトの攻撃！ギルディス90ダメージ！", "9910"},
-        {battle::PushButton23_Action,
-         "キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！",
-         "イシュトの攻撃！ギルディス60ダメージ！", "9940"},
-        {battle::PushButton24_Action,
-         "サキ「イシュトー！頑張らないとすりつぶすわよ！」イシュトはやる気が2倍でた！",
-         "イシュトの攻撃！ギルディス60ダメージ！", "9940"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.cheer.toStdString());
-        MemoryWindow window;
-        window.scriptDraws({fractionFor(12, kBossStrength)});
+INSTANTIATE_TEST_SUITE_P(CheerFight, FightPath, ::testing::ValuesIn(kCheerFights),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-        row.handler(window);
-
-        EXPECT_EQ(window.messages(),
-                  (QStringList{row.cheer, row.heroBlow, "ギルディスの攻撃！イシュト12ダメージ！"}));
-        EXPECT_EQ(window.shown(Field::bosshp), row.bossHpAfter);
-        EXPECT_EQ(window.shown(Field::isyutohp), "18");
-        EXPECT_TRUE(window.quitCodes().empty());
-    }
-}
-
-TEST(CheerFight, ReadsTheHeroHpOnlyAfterTheCheer) {
-    MemoryWindow window;
-    window.scriptDraws({fractionFor(12, kBossStrength)});
-
-    battle::PushButton23_Action(window);
-
-    const std::vector<MemoryWindow::Operation> expected = {
+const FightLog kCheerFightLog = {
+    "ReadsTheHeroHpOnlyAfterTheCheer",
+    "PushButton23_Action",
+    12,
+    {
         readOf(Field::bosshp),
         readOf(Field::TextField12),
         readOf(Field::TextField1),
@@ -69,14 +70,16 @@ TEST(CheerFight, ReadsTheHeroHpOnlyAfterTheCheer) {
         readOf(Field::TextField1),
         messageOf("ギルディスの攻撃！イシュト12ダメージ！"),
         writeOf(Field::isyutohp, "18"),
-    };
-    EXPECT_EQ(window.log(), expected);
-}
+    },
+};
+
+INSTANTIATE_TEST_SUITE_P(CheerFight, FightOrder, ::testing::Values(kCheerFightLog),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The boss's HP is written as b − h − h (− h) and the damage shown is k × h;
 // both wrap, and the field always holds b less exactly the shown damage.
 struct WrapCase {
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler; // the push button handler's name
     QString bossHp;
     QString heroHp;
     QString shownDamage;
@@ -87,12 +90,11 @@ struct WrapCase {
 TEST(CheerFight, AWrappedDamageIsShownAndTakenFromTheBossExactly) {
     const WrapCase cases[] = {
         // 3 × 1000000000 = 3000000000, past the 32-bit range.
-        {battle::PushButton18_Action, "10000", "1000000000", "-1294967296", "1294977296", false},
+        {"PushButton18_Action", "10000", "1000000000", "-1294967296", "1294977296", false},
         // 2 × 2000000000 = 4000000000.
-        {battle::PushButton24_Action, "10000", "2000000000", "-294967296", "294977296", false},
+        {"PushButton24_Action", "10000", "2000000000", "-294967296", "294977296", false},
         // The boss's HP wraps too, below 1: the boss falls.
-        {battle::PushButton19_Action, "2147483647", "1000000000", "-1294967296", "-852516353",
-         true},
+        {"PushButton19_Action", "2147483647", "1000000000", "-1294967296", "-852516353", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heroHp.toStdString() + " vs " + c.bossHp.toStdString());
@@ -100,9 +102,9 @@ TEST(CheerFight, AWrappedDamageIsShownAndTakenFromTheBossExactly) {
         window.put(Field::bosshp, c.bossHp);
         window.put(Field::isyutohp, c.heroHp);
         if (!c.bossFalls)
-            window.scriptDraws({fractionFor(1, kBossStrength)});
+            window.scriptDraws({bossDraw(1)});
 
-        c.handler(window);
+        runHandler(window, c.handler);
 
         ASSERT_GE(window.messages().size(), 3);
         EXPECT_EQ(window.messages()[1],
@@ -120,51 +122,6 @@ TEST(CheerFight, AWrappedDamageIsShownAndTakenFromTheBossExactly) {
             EXPECT_TRUE(window.quitCodes().empty());
         }
     }
-}
-
-TEST(CheerFight, ANegativeHeroHpOnPage9DoesNegativeDoubleDamage) {
-    MemoryWindow window;
-    window.put(Field::isyutohp, "-5");
-    window.scriptDraws({fractionFor(3, kBossStrength)});
-
-    battle::PushButton23_Action(window);
-
-    EXPECT_EQ(window.messages(),
-              (QStringList{"キハチロー「兄やん！ガンバリー！」イシュトは攻撃力がアップした！",
-                           "イシュトの攻撃！ギルディス-10ダメージ！",
-                           "ギルディスの攻撃！イシュト3ダメージ！",
-                           "イシュトはやられてしまった・・・・。"}));
-    EXPECT_EQ(window.shown(Field::bosshp), "10010");
-    EXPECT_EQ(window.shown(Field::isyutohp), "-8");
-    EXPECT_EQ(window.quitCodes(), std::vector<int>{0});
-}
-
-TEST(CheerFight, TheBossFallsWhenTheMultipliedBlowReachesItsHp) {
-    MemoryWindow window;
-    window.put(Field::bosshp, "90");
-
-    battle::PushButton18_Action(window);
-
-    EXPECT_EQ(window.messages(),
-              (QStringList{"鬼作は秘蔵の盗撮写真を見せた！イシュトはやる気がもっさり出た！",
-                           "イシュトの攻撃！ギルディス90ダメージ！", "ギルディスを倒した！"}));
-    EXPECT_EQ(window.shown(Field::bosshp), "0");
-    EXPECT_EQ(window.shown(Field::isyutohp), "30");
-    EXPECT_EQ(window.quitCodes(), std::vector<int>{0});
-    EXPECT_EQ(window.log().back(), quitOp());
-}
-
-TEST(CheerFight, AHeroWithNoHpDoesNoDamageAndFallsToTheCounterattack) {
-    MemoryWindow window;
-    window.put(Field::isyutohp, "0");
-    window.scriptDraws({fractionFor(0, kBossStrength)});
-
-    battle::PushButton24_Action(window);
-
-    EXPECT_EQ(window.shown(Field::bosshp), "10000");
-    EXPECT_EQ(window.messages().size(), 4);
-    EXPECT_EQ(window.messages().back(), "イシュトはやられてしまった・・・・。");
-    EXPECT_EQ(window.quitCodes(), std::vector<int>{0});
 }
 
 } // namespace

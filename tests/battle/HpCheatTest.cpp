@@ -1,7 +1,5 @@
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,7 +12,7 @@ TEST(HpCheat, SetsTheHeroHpTo10000WhateverItHeldAndDoesNothingElse) {
         MemoryWindow window;
         window.put(Field::isyutohp, heroHp);
 
-        battle::PushButton1_Action(window);
+        runHandler(window, "PushButton1_Action");
 
         EXPECT_EQ(window.log(),
                   std::vector<MemoryWindow::Operation>{writeOf(Field::isyutohp, "10000")});
@@ -23,8 +21,8 @@ TEST(HpCheat, SetsTheHeroHpTo10000WhateverItHeldAndDoesNothingElse) {
 
 TEST(HpCheat, ASecondClickStillLeaves10000) {
     MemoryWindow window;
-    battle::PushButton1_Action(window);
-    battle::PushButton1_Action(window);
+    runHandler(window, "PushButton1_Action");
+    runHandler(window, "PushButton1_Action");
     EXPECT_EQ(window.shown(Field::isyutohp), "10000");
     EXPECT_TRUE(window.messages().isEmpty());
 }

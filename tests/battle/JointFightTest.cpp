@@ -1,6 +1,6 @@
+#include "Fight.h"
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -9,98 +9,85 @@ namespace {
 
 using battle::Field;
 
-constexpr double kBossStrength = 10000.0;
+const QString kHeroBlow = "イシュトの攻撃！ギルディス30ダメージ！";
+const QString kHeroFalls = "イシュトはやられてしまった・・・・。";
 
-// The four ways one click of "VSボス" on page "1" can go, from the window as
-// it opens or as the first click left it.
-struct Path {
-    const char* name;
-    QString bossHp;
-    QString heroHp;
-    std::vector<int> draws;
-    QStringList messages;
-    QString bossHpAfter;
-    QString heroHpAfter;
-    bool quits;
+// clang-format off
+const Fight kJointFights[] = {
+    // The ways one click of "VSボス" on page "1" can go, from the window as it
+    // opens or as the first click left it.
+    {"NobodyFalls", "PushButton6_Action", {{Field::bosshp, "10000"}, {Field::isyutohp, "30"}}, {12},
+     {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト12ダメージ！"},
+     {writeOf(Field::bosshp, "5000"), writeOf(Field::bosshp, "4970"), writeOf(Field::isyutohp, "18")},
+     false},
+    {"CounterattackFellsTheHero", "PushButton6_Action", {{Field::bosshp, "10000"}, {Field::isyutohp, "30"}}, {4321},
+     {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト4321ダメージ！", kHeroFalls},
+     {writeOf(Field::bosshp, "5000"), writeOf(Field::bosshp, "4970"), writeOf(Field::isyutohp, "-4291")},
+     true},
+    {"SecondClickCompanionFellsTheBoss", "PushButton6_Action", {{Field::bosshp, "4970"}, {Field::isyutohp, "18"}}, {},
+     {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！", "ギルディスを倒した！"},
+     {writeOf(Field::bosshp, "-30")},
+     true},
+    {"HeroFellsTheBoss", "PushButton6_Action", {{Field::bosshp, "5030"}, {Field::isyutohp, "30"}}, {},
+     {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！", kHeroBlow, "ギルディスを倒した！"},
+     {writeOf(Field::bosshp, "30"), writeOf(Field::bosshp, "0")},
+     true},
+
+    // Every page has its companion strike with its own attack and HP, which
+    // the fight leaves as it was.
+    {"EachPage_PushButton6", "PushButton6_Action", {}, {7},
+     {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト7ダメージ！"},
+     {writeOf(Field::bosshp, "5000"), writeOf(Field::bosshp, "4970"), writeOf(Field::isyutohp, "23")},
+     false},
+    {"EachPage_PushButton7", "PushButton7_Action", {}, {7},
+     {"クレアの暗勁！ギルディス4000ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト7ダメージ！"},
+     {writeOf(Field::bosshp, "6000"), writeOf(Field::bosshp, "5970"), writeOf(Field::isyutohp, "23")},
+     false},
+    {"EachPage_PushButton9", "PushButton9_Action", {}, {7},
+     {"ザルメクの槍術！ギルディス4000ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト7ダメージ！"},
+     {writeOf(Field::bosshp, "6000"), writeOf(Field::bosshp, "5970"), writeOf(Field::isyutohp, "23")},
+     false},
+    {"EachPage_PushButton11", "PushButton11_Action", {}, {7},
+     {"ルドラの邪眼！ギルディス3000ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト7ダメージ！"},
+     {writeOf(Field::bosshp, "7000"), writeOf(Field::bosshp, "6970"), writeOf(Field::isyutohp, "23")},
+     false},
+    {"EachPage_PushButton14", "PushButton14_Action", {}, {7},
+     {"アドンのマッスルビーム！ギルディス2500ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト7ダメージ！"},
+     {writeOf(Field::bosshp, "7500"), writeOf(Field::bosshp, "7470"), writeOf(Field::isyutohp, "23")},
+     false},
+    {"EachPage_PushButton15", "PushButton15_Action", {}, {7},
+     {"ボインさんの乳ビーム！ギルディス2000ダメージ！", kHeroBlow, "ギルディスの攻撃！イシュト7ダメージ！"},
+     {writeOf(Field::bosshp, "8000"), writeOf(Field::bosshp, "7970"), writeOf(Field::isyutohp, "23")},
+     false},
+
+    // Texts the player may leave in the fields.
+    {"NegativeDamageRaisesTheBossAndShowsItsMinusSign", "PushButton11_Action",
+     {{Field::garahadhp4, "-500"}, {Field::isyutohp, "-20"}}, {0},
+     {"ルドラの邪眼！ギルディス-500ダメージ！", "イシュトの攻撃！ギルディス-20ダメージ！", "ギルディスの攻撃！イシュト0ダメージ！", kHeroFalls},
+     {writeOf(Field::bosshp, "10500"), writeOf(Field::bosshp, "10520"), writeOf(Field::isyutohp, "-20")},
+     true},
+    // With no HP the hero falls to any draw, even 0.
+    {"ZeroDamageStillWritesTheBossHpAsPlainDecimal", "PushButton14_Action",
+     {{Field::bosshp, " 1e4 "}, {Field::garahadhp5, "0"}, {Field::isyutohp, "0"}}, {0},
+     {"アドンのマッスルビーム！ギルディス0ダメージ！", "イシュトの攻撃！ギルディス0ダメージ！", "ギルディスの攻撃！イシュト0ダメージ！", kHeroFalls},
+     {writeOf(Field::bosshp, "10000"), writeOf(Field::bosshp, "10000"), writeOf(Field::isyutohp, "0")},
+     true},
+    {"ABossHpWrappingPastTheMostNegativeValueStands", "PushButton15_Action",
+     {{Field::bosshp, "-2147483648"}, {Field::garahadhp6, "1"}, {Field::isyutohp, "1"}}, {0},
+     {"ボインさんの乳ビーム！ギルディス1ダメージ！", "イシュトの攻撃！ギルディス1ダメージ！", "ギルディスの攻撃！イシュト0ダメージ！"},
+     {writeOf(Field::bosshp, "2147483647"), writeOf(Field::bosshp, "2147483646"), writeOf(Field::isyutohp, "1")},
+     false},
 };
+// clang-format on
 
-void PrintTo(const Path& path, std::ostream* os) {
-    *os << path.name;
-}
+INSTANTIATE_TEST_SUITE_P(JointFight, FightPath, ::testing::ValuesIn(kJointFights),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-class JointFightPath : public ::testing::TestWithParam<Path> {};
-
-TEST_P(JointFightPath, ShowsItsMessagesWritesItsFieldsAndQuitsOnlyOnAFall) {
-    const Path& path = GetParam();
-    MemoryWindow window;
-    window.put(Field::bosshp, path.bossHp);
-    window.put(Field::isyutohp, path.heroHp);
-    for (int draw : path.draws)
-        window.scriptDraws({fractionFor(draw, kBossStrength)});
-
-    battle::PushButton6_Action(window);
-
-    EXPECT_EQ(window.messages(), path.messages);
-    EXPECT_EQ(window.shown(Field::bosshp), path.bossHpAfter);
-    EXPECT_EQ(window.shown(Field::isyutohp), path.heroHpAfter);
-    EXPECT_EQ(window.shown(Field::garahadhp), "5000");
-    EXPECT_EQ(window.drawsLeft(), 0u);
-    if (path.quits) {
-        EXPECT_EQ(window.quitCodes(), std::vector<int>{0});
-        EXPECT_EQ(window.log().back(), quitOp());
-    } else {
-        EXPECT_TRUE(window.quitCodes().empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    FromTheOpeningWindow, JointFightPath,
-    ::testing::Values(
-        Path{"NobodyFalls",
-             "10000",
-             "30",
-             {12},
-             {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！",
-              "イシュトの攻撃！ギルディス30ダメージ！", "ギルディスの攻撃！イシュト12ダメージ！"},
-             "4970",
-             "18",
-             false},
-        Path{"CounterattackFellsTheHero",
-             "10000",
-             "30",
-             {4321},
-             {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！",
-              "イシュトの攻撃！ギルディス30ダメージ！", "ギルディスの攻撃！イシュト4321ダメージ！",
-              "イシュトはやられてしまった・・・・。"},
-             "4970",
-             "-4291",
-             true},
-        Path{"SecondClickCompanionFellsTheBoss",
-             "4970",
-             "18",
-             {},
-             {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！", "ギルディスを倒した！"},
-             "-30",
-             "18",
-             true},
-        Path{"HeroFellsTheBoss",
-             "5030",
-             "30",
-             {},
-             {"ガラハドのアイスレクイエム！ギルディス5000ダメージ！",
-              "イシュトの攻撃！ギルディス30ダメージ！", "ギルディスを倒した！"},
-             "0",
-             "30",
-             true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(JointFight, ReachesTheFieldsInTheOrderOfTheFight) {
-    MemoryWindow window;
-    window.scriptDraws({fractionFor(12, kBossStrength)});
-
-    battle::PushButton6_Action(window);
-
-    const std::vector<MemoryWindow::Operation> expected = {
+const FightLog kJointFightLog = {
+    "CompanionThenHeroThenBoss",
+    "PushButton6_Action",
+    12,
+    {
         readOf(Field::bosshp),
         readOf(Field::garahadhp),
         writeOf(Field::bosshp, "5000"),
@@ -119,56 +106,18 @@ TEST(JointFight, ReachesTheFieldsInTheOrderOfTheFight) {
         readOf(Field::TextField1),
         messageOf("ギルディスの攻撃！イシュト12ダメージ！"),
         writeOf(Field::isyutohp, "18"),
-    };
-    EXPECT_EQ(window.log(), expected);
-}
-
-struct JointRow {
-    void (*handler)(battle::GameWindow&);
-    Field companionHp;
-    QString companionMessage;
-    QString bossHpAfter;
+    },
 };
 
-TEST(JointFight, EveryPageHasItsCompanionStrikeWithItsOwnAttackAndHp) {
-    const JointRow rows[] = {
-        {battle::PushButton6_Action, Field::garahadhp,
-         "ガラハドのアイスレクイエム！ギルディス5000ダメージ！", "4970"},
-        {battle::PushButton7_Action, Field::garahadhp1, "クレアの暗勁！ギルディス4000ダメージ！",
-         "5970"},
-        {battle::PushButton9_Action, Field::garahadhp3, "ザルメクの槍術！ギルディス4000ダメージ！",
-         "5970"},
-        {battle::PushButton11_Action, Field::garahadhp4, "ルドラの邪眼！ギルディス3000ダメージ！",
-         "6970"},
-        {battle::PushButton14_Action, Field::garahadhp5,
-         "アドンのマッスルビーム！ギルディス2500ダメージ！", "7470"},
-        {battle::PushButton15_Action, Field::garahadhp6,
-         "ボインさんの乳ビーム！ギルディス2000ダメージ！", "7970"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.companionMessage.toStdString());
-        MemoryWindow window;
-        const QString companionHp = window.shown(row.companionHp);
-        window.scriptDraws({fractionFor(7, kBossStrength)});
-
-        row.handler(window);
-
-        EXPECT_EQ(window.messages(),
-                  (QStringList{row.companionMessage, "イシュトの攻撃！ギルディス30ダメージ！",
-                               "ギルディスの攻撃！イシュト7ダメージ！"}));
-        EXPECT_EQ(window.shown(Field::bosshp), row.bossHpAfter);
-        EXPECT_EQ(window.shown(Field::isyutohp), "23");
-        EXPECT_EQ(window.shown(row.companionHp), companionHp);
-        EXPECT_TRUE(window.quitCodes().empty());
-    }
-}
+INSTANTIATE_TEST_SUITE_P(JointFight, FightOrder, ::testing::Values(kJointFightLog),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JointFight, WhenTheCompanionFellsTheBossTheHeroIsNeitherReadNorStruck) {
     MemoryWindow window;
     window.put(Field::bosshp, "0");
     window.put(Field::garahadhp1, "0");
 
-    battle::PushButton7_Action(window);
+    runHandler(window, "PushButton7_Action");
 
     EXPECT_EQ(window.messages(),
               (QStringList{"クレアの暗勁！ギルディス0ダメージ！", "ギルディスを倒した！"}));
@@ -180,58 +129,11 @@ TEST(JointFight, WhenTheCompanionFellsTheBossTheHeroIsNeitherReadNorStruck) {
     EXPECT_EQ(window.quitCodes(), std::vector<int>{0});
 }
 
-TEST(JointFight, NegativeDamageRaisesTheBossAndShowsItsMinusSign) {
-    MemoryWindow window;
-    window.put(Field::garahadhp4, "-500");
-    window.put(Field::isyutohp, "-20");
-    window.scriptDraws({fractionFor(0, kBossStrength)});
-
-    battle::PushButton11_Action(window);
-
-    EXPECT_EQ(window.messages(), (QStringList{"ルドラの邪眼！ギルディス-500ダメージ！",
-                                              "イシュトの攻撃！ギルディス-20ダメージ！",
-                                              "ギルディスの攻撃！イシュト0ダメージ！",
-                                              "イシュトはやられてしまった・・・・。"}));
-    EXPECT_EQ(window.shown(Field::bosshp), "10520");
-    EXPECT_EQ(window.shown(Field::isyutohp), "-20");
-}
-
-TEST(JointFight, ZeroDamageStillWritesTheBossHpAsPlainDecimal) {
-    MemoryWindow window;
-    window.put(Field::bosshp, " 1e4 ");
-    window.put(Field::garahadhp5, "0");
-    window.put(Field::isyutohp, "0");
-    window.scriptDraws({fractionFor(0, kBossStrength)});
-
-    battle::PushButton14_Action(window);
-
-    const auto& log = window.log();
-    EXPECT_EQ(log[2], writeOf(Field::bosshp, "10000"));
-    EXPECT_EQ(window.shown(Field::bosshp), "10000");
-    // With no HP the hero falls to any draw, even 0.
-    EXPECT_EQ(window.messages().back(), "イシュトはやられてしまった・・・・。");
-}
-
-TEST(JointFight, ABossHpWrappingPastTheMostNegativeValueStands) {
-    MemoryWindow window;
-    window.put(Field::bosshp, "-2147483648");
-    window.put(Field::garahadhp6, "1");
-    window.put(Field::isyutohp, "1");
-    window.scriptDraws({fractionFor(0, kBossStrength)});
-
-    battle::PushButton15_Action(window);
-
-    EXPECT_EQ(window.messages()[0], "ボインさんの乳ビーム！ギルディス1ダメージ！");
-    EXPECT_EQ(window.messages()[1], "イシュトの攻撃！ギルディス1ダメージ！");
-    EXPECT_EQ(window.shown(Field::bosshp), "2147483646");
-    EXPECT_TRUE(window.quitCodes().empty());
-}
-
 TEST(JointFight, AMissingFieldStopsTheFightAndKeepsWhatWasWritten) {
     MemoryWindow window;
     window.remove(Field::TextField2);
 
-    EXPECT_THROW(battle::PushButton6_Action(window), platform::NilObjectException);
+    EXPECT_THROW(runHandler(window, "PushButton6_Action"), platform::NilObjectException);
 
     EXPECT_EQ(window.shown(Field::bosshp), "5000");
     EXPECT_TRUE(window.messages().isEmpty());

@@ -1,9 +1,11 @@
 #include "MemoryWindow.h"
 
+#include "battle/Commands.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <stdexcept>
 
 using battle::Field;
 
@@ -24,7 +26,7 @@ MemoryWindow::MemoryWindow()
 std::map<Field, QString>::iterator MemoryWindow::find(Field field) {
     const auto it = texts_.find(field);
     if (it == texts_.end())
-        throw platform::NilObjectException(std::string("no field ") + fieldName(field));
+        throw platform::NilObjectException("no field " + std::string(battle::controlName(field)));
     return it;
 }
 
@@ -114,50 +116,11 @@ double fractionFor(int draw, double multiplier) {
     return (draw + 0.5) / multiplier;
 }
 
-const char* fieldName(Field field) {
-    switch (field) {
-    case Field::TextField1:
-        return "TextField1";
-    case Field::isyutohp:
-        return "isyutohp";
-    case Field::TextField3:
-        return "TextField3";
-    case Field::bosshp:
-        return "bosshp";
-    case Field::TextField2:
-        return "TextField2";
-    case Field::garahadhp:
-        return "garahadhp";
-    case Field::TextField5:
-        return "TextField5";
-    case Field::garahadhp1:
-        return "garahadhp1";
-    case Field::TextField6:
-        return "TextField6";
-    case Field::garahadhp3:
-        return "garahadhp3";
-    case Field::TextField7:
-        return "TextField7";
-    case Field::garahadhp4:
-        return "garahadhp4";
-    case Field::TextField8:
-        return "TextField8";
-    case Field::garahadhp5:
-        return "garahadhp5";
-    case Field::TextField9:
-        return "TextField9";
-    case Field::garahadhp6:
-        return "garahadhp6";
-    case Field::TextField10:
-        return "TextField10";
-    case Field::TextField11:
-        return "TextField11";
-    case Field::TextField12:
-        return "TextField12";
-    case Field::TextField13:
-        return "TextField13";
-    }
-    return "?";
+void runHandler(battle::GameWindow& window, std::string_view handler) {
+    const battle::Command* command = battle::findCommand(handler);
+    if (!command)
+        throw std::invalid_argument("no handler " + std::string(handler));
+    battle::run(*command, window);
 }
 
 MemoryWindow::Operation readOf(Field field) {
@@ -177,7 +140,7 @@ MemoryWindow::Operation quitOp() {
 }
 
 void battle::PrintTo(Field field, std::ostream* os) {
-    *os << fieldName(field);
+    *os << battle::controlName(field);
 }
 
 void PrintTo(const QString& text, std::ostream* os) {
@@ -197,11 +160,11 @@ void PrintTo(const QStringList& texts, std::ostream* os) {
 void PrintTo(const MemoryWindow::Operation& operation, std::ostream* os) {
     switch (operation.kind) {
     case MemoryWindow::Kind::Read:
-        *os << "read " << fieldName(operation.field);
+        *os << "read " << battle::controlName(operation.field);
         break;
     case MemoryWindow::Kind::Write:
-        *os << "write " << fieldName(operation.field) << " \"" << operation.text.toStdString()
-            << '"';
+        *os << "write " << battle::controlName(operation.field) << " \""
+            << operation.text.toStdString() << '"';
         break;
     case MemoryWindow::Kind::Message:
         *os << "message \"" << operation.text.toStdString() << '"';

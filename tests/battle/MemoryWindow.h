@@ -11,6 +11,7 @@
 #include <deque>
 #include <iosfwd>
 #include <map>
+#include <string_view>
 #include <vector>
 
 class MemoryWindow : public battle::GameWindow {
@@ -68,8 +69,11 @@ MemoryWindow::Operation messageOf(const QString& text);
 MemoryWindow::Operation drawOp();
 MemoryWindow::Operation quitOp();
 
+// Runs the push button handler of that name ("PushButton6_Action"), found
+// the way the window finds it. An unknown name throws std::invalid_argument.
+void runHandler(battle::GameWindow& window, std::string_view handler);
+
 // Readable test output.
-const char* fieldName(battle::Field field);
 namespace battle {
 void PrintTo(Field field, std::ostream* os);
 }

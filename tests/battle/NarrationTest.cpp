@@ -1,7 +1,5 @@
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +15,7 @@ TEST(Narration, ANameIsReadAtTheMomentItsPieceIsAppended) {
     window.scriptReads(Field::TextField3, {"X", "Y"});
     window.scriptDraws({fractionFor(1, kBossStrength)});
 
-    battle::PushButton19_Action(window);
+    runHandler(window, "PushButton19_Action");
 
     EXPECT_EQ(window.messages(),
               (QStringList{"リリスはAにエロエロポーズをとった！Bはやる気が3倍でた！",
@@ -27,10 +25,10 @@ TEST(Narration, ANameIsReadAtTheMomentItsPieceIsAppended) {
 TEST(Narration, ANameChangedBetweenClicksShowsInTheNextMessage) {
     MemoryWindow window;
     window.scriptDraws({0.0});
-    battle::PushButton3_Action(window);
+    runHandler(window, "PushButton3_Action");
     window.put(Field::TextField2, "ガラハド二世");
     window.scriptDraws({0.0});
-    battle::PushButton3_Action(window);
+    runHandler(window, "PushButton3_Action");
 
     EXPECT_EQ(window.messages(), (QStringList{"ガラハド「なかなかやるなイシュト！」",
                                               "ガラハド二世「なかなかやるなイシュト！」"}));
@@ -43,8 +41,8 @@ TEST(Narration, NamesStandExactlyAsTypedInBossFightsAndTraining) {
     window.put(Field::TextField3, "0x10");
     window.scriptDraws({fractionFor(0, 2000), fractionFor(5000, kBossStrength)});
 
-    battle::PushButton13_Action(window);
-    battle::PushButton5_Action(window);
+    runHandler(window, "PushButton13_Action");
+    runHandler(window, "PushButton5_Action");
 
     EXPECT_EQ(
         window.messages(),

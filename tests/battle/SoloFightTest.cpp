@@ -1,6 +1,5 @@
+#include "Fight.h"
 #include "MemoryWindow.h"
-
-#include "battle/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +7,6 @@ namespace {
 
 using battle::Field;
 
-constexpr double kBossStrength = 10000.0;
 const QString kGreeting = "イシュト「あれ？ナンパしにいく所が何でこんな所に・・・・？」";
 
 struct SoloCase {
@@ -28,9 +26,9 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
         MemoryWindow window;
         window.put(Field::isyutohp, c.heroHp);
         window.put(Field::bosshp, "-5");
-        window.scriptDraws({fractionFor(c.draw, kBossStrength)});
+        window.scriptDraws({bossDraw(c.draw)});
 
-        battle::PushButton5_Action(window);
+        runHandler(window, "PushButton5_Action");
 
         QStringList expected{kGreeting,
                              "ギルディスの攻撃！イシュト" + QString::number(c.draw) + "ダメージ！"};
@@ -43,13 +41,11 @@ TEST(SoloFight, TheBossStrikesOnceAndTheNamelessFallEndsTheGame) {
     }
 }
 
-TEST(SoloFight, TouchesOnlyTheHeroAndTheBossName) {
-    MemoryWindow window;
-    window.scriptDraws({fractionFor(40, kBossStrength)});
-
-    battle::PushButton5_Action(window);
-
-    const std::vector<MemoryWindow::Operation> expected = {
+const FightLog kSoloFightLog = {
+    "TouchesOnlyTheHeroAndTheBossName",
+    "PushButton5_Action",
+    40,
+    {
         readOf(Field::TextField1),
         messageOf(kGreeting),
         readOf(Field::isyutohp),
@@ -60,17 +56,19 @@ TEST(SoloFight, TouchesOnlyTheHeroAndTheBossName) {
         writeOf(Field::isyutohp, "-10"),
         messageOf("やられてしまった・・・・。"),
         quitOp(),
-    };
-    EXPECT_EQ(window.log(), expected);
-}
+    },
+};
+
+INSTANTIATE_TEST_SUITE_P(SoloFight, FightOrder, ::testing::Values(kSoloFightLog),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoloFight, EveryClickTakesAFreshDraw) {
     MemoryWindow window;
     window.put(Field::isyutohp, "100");
-    window.scriptDraws({fractionFor(10, kBossStrength), fractionFor(10, kBossStrength)});
+    window.scriptDraws({bossDraw(10), bossDraw(10)});
 
-    battle::PushButton5_Action(window);
-    battle::PushButton5_Action(window);
+    runHandler(window, "PushButton5_Action");
+    runHandler(window, "PushButton5_Action");
 
     EXPECT_EQ(window.shown(Field::isyutohp), "80");
     EXPECT_EQ(window.messages()[3], "ギルディスの攻撃！イシュト10ダメージ！");

@@ -1,7 +1,5 @@
 #include "MemoryWindow.h"
 
-#include "battle/Commands.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,31 +7,29 @@ namespace {
 using battle::Field;
 
 struct TrainingRow {
-    void (*handler)(battle::GameWindow&);
+    std::string_view handler; // the push button handler's name
     double gain;
     QString message;         // default names
     QString messageNameless; // every name field emptied
 };
 
 const TrainingRow kRows[] = {
-    {battle::PushButton3_Action, 10000, "ガラハド「なかなかやるなイシュト！」",
-     "「なかなかやるな！」"},
-    {battle::PushButton4_Action, 12000, "クレア「いくぞイシュト！」", "「いくぞ！」"},
-    {battle::PushButton8_Action, 12000, "ザルメク「小童には負けんぞ！」", "「小童には負けんぞ！」"},
-    {battle::PushButton10_Action, 10000, "ルドラ「主に話す事など無い去れ！」",
+    {"PushButton3_Action", 10000, "ガラハド「なかなかやるなイシュト！」", "「なかなかやるな！」"},
+    {"PushButton4_Action", 12000, "クレア「いくぞイシュト！」", "「いくぞ！」"},
+    {"PushButton8_Action", 12000, "ザルメク「小童には負けんぞ！」", "「小童には負けんぞ！」"},
+    {"PushButton10_Action", 10000, "ルドラ「主に話す事など無い去れ！」",
      "「主に話す事など無い去れ！」"},
-    {battle::PushButton12_Action, 9000, "アドン「見よ！、この筋肉美！」",
-     "「見よ！、この筋肉美！」"},
-    {battle::PushButton13_Action, 2000,
+    {"PushButton12_Action", 9000, "アドン「見よ！、この筋肉美！」", "「見よ！、この筋肉美！」"},
+    {"PushButton13_Action", 2000,
      "ボインさん「ワタシ、コドモホシイネ。イシュトキョウリョクタノムネ。」",
      "「ワタシ、コドモホシイネ。キョウリョクタノムネ。」"},
-    {battle::PushButton17_Action, 5000, "イシュトは鬼作の盗撮の手伝いをした！",
+    {"PushButton17_Action", 5000, "イシュトは鬼作の盗撮の手伝いをした！",
      "はの盗撮の手伝いをした！"},
-    {battle::PushButton20_Action, 4000, "リリス「ウフフイシュトにエロエロ教えてア・ゲ・ル。」",
+    {"PushButton20_Action", 4000, "リリス「ウフフイシュトにエロエロ教えてア・ゲ・ル。」",
      "「ウフフにエロエロ教えてア・ゲ・ル。」"},
-    {battle::PushButton21_Action, 3000, "キハチロー「兄やん、それ毒草・・・。」",
+    {"PushButton21_Action", 3000, "キハチロー「兄やん、それ毒草・・・。」",
      "「兄やん、それ毒草・・・。」"},
-    {battle::PushButton22_Action, 3000, "サキ「デート？じゃあ、仕事を手伝うごとに一回。」",
+    {"PushButton22_Action", 3000, "サキ「デート？じゃあ、仕事を手伝うごとに一回。」",
      "「デート？じゃあ、仕事を手伝うごとに一回。」"},
 };
 
@@ -48,7 +44,7 @@ TEST(Training, EveryPageSpeaksThenRaisesTheHeroHpByItsOwnGain) {
         MemoryWindow window;
         window.scriptDraws({0.5});
 
-        row.handler(window);
+        runHandler(window, row.handler);
 
         EXPECT_EQ(window.messages(), QStringList{row.message});
         EXPECT_EQ(window.shown(Field::isyutohp), QString::number(30 + int(row.gain / 2)));
@@ -73,7 +69,7 @@ TEST(Training, EmptiedNamesAddNothingToTheMessage) {
             window.put(name, "");
         window.scriptDraws({0.0});
 
-        row.handler(window);
+        runHandler(window, row.handler);
 
         EXPECT_EQ(window.messages(), QStringList{row.messageNameless});
         EXPECT_EQ(window.shown(Field::isyutohp), "30");
@@ -91,7 +87,7 @@ TEST(Training, TheGainRunsFromZeroToJustBelowTheMultiplier) {
     for (const auto& c : cases) {
         MemoryWindow window;
         window.scriptDraws({c.fraction});
-        battle::PushButton13_Action(window);
+        runHandler(window, "PushButton13_Action");
         EXPECT_EQ(window.shown(Field::isyutohp), c.heroHpAfter);
     }
 }
@@ -114,7 +110,7 @@ TEST(Training, AnyHeroHpIsRaisedAndTheLargestWrapsToNegative) {
         window.put(Field::isyutohp, c.heroHp);
         window.scriptDraws({fractionFor(c.draw, 10000)});
 
-        battle::PushButton10_Action(window);
+        runHandler(window, "PushButton10_Action");
 
         EXPECT_EQ(window.shown(Field::isyutohp), c.heroHpAfter);
         EXPECT_EQ(window.messages().size(), 1);
@@ -126,8 +122,8 @@ TEST(Training, EveryClickAddsAFreshDraw) {
     MemoryWindow window;
     window.scriptDraws({fractionFor(100, 12000), fractionFor(5, 12000)});
 
-    battle::PushButton4_Action(window);
-    battle::PushButton4_Action(window);
+    runHandler(window, "PushButton4_Action");
+    runHandler(window, "PushButton4_Action");
 
     EXPECT_EQ(window.shown(Field::isyutohp), "135");
 }

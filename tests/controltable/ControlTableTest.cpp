@@ -2,6 +2,7 @@
 // creation order and classes, the pages, the tab order on the window, the
 // bindings, the flags, and the places of all 100 controls.
 #include "window/ControlTable.h"
+#include "platform/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using platform::ControlClass;
+using platform::qs;
 using window::Binding;
 using window::ControlRow;
 using window::controlTable;
@@ -52,10 +54,6 @@ const ControlRow& row(std::string_view name) {
     if (!found)
         throw std::runtime_error("no control " + std::string(name));
     return *found;
-}
-
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
 // The accessors in class-table order, which is creation order, with their classes.
@@ -291,8 +289,8 @@ TEST(ControlTable, ProfileTextsBreakLinesWithSingleCarriageReturns) {
     for (const auto& [name, breaks] : lineBreaks)
         EXPECT_EQ(std::count(row(name).text.begin(), row(name).text.end(), '\r'), breaks) << name;
     EXPECT_TRUE(row("TextArea2").text.ends_with('\r'));
-    EXPECT_EQ(text(row("TextArea2").text), QString::fromUtf8("真っ赤な竜且つ此の世界の魔王。\r"));
-    EXPECT_EQ(text(row("TextArea4").text).split('\r'),
+    EXPECT_EQ(qs(row("TextArea2").text), QString::fromUtf8("真っ赤な竜且つ此の世界の魔王。\r"));
+    EXPECT_EQ(qs(row("TextArea4").text).split('\r'),
               (QStringList{QString::fromUtf8("帝自ら滅ぼされた国を再建しようと謀るが逆に殺され"),
                            QString::fromUtf8("死の直前に此の世界に召還された武将。"),
                            QString::fromUtf8("還暦過ぎた爺。")}));
@@ -318,6 +316,6 @@ TEST(ControlTable, TabDefinitionHoldsElevenPagesWithNoTrailingBreak) {
     const std::string_view definition = window::tabPanelDefinition();
     EXPECT_EQ(definition.size(), 30u);
     EXPECT_FALSE(definition.ends_with('\r'));
-    EXPECT_EQ(text(definition).split('\r'), (QStringList{QString::fromUtf8("一人で"), "1", "2", "3",
-                                                         "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(qs(definition).split('\r'), (QStringList{QString::fromUtf8("一人で"), "1", "2", "3",
+                                                       "4", "5", "6", "7", "8", "9", "10"}));
 }

@@ -5,6 +5,7 @@
 #include "platform/ControlClass.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ using platform::ControlClass;
 using platform::PropertyItem;
 using platform::PropertyType;
 using platform::PropertyValue;
+using platform::qs;
 using window::ControlRow;
 using window::controlTable;
 
@@ -169,10 +171,6 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-QString text(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
 QByteArray hex(const char* spaced) {
     return QByteArray::fromHex(QByteArray(spaced));
 }
@@ -269,7 +267,7 @@ std::optional<PropertyValue> commonValue(const std::string& name, ControlClass c
 // The value the control's own row gives, for the items that differ between controls.
 std::optional<PropertyValue> rowValue(const std::string& name, const ControlRow& r) {
     if (name == "Name")
-        return text(r.name);
+        return qs(r.name);
     if (name == "Left")
         return std::int32_t(r.left);
     if (name == "Top")
@@ -283,11 +281,11 @@ std::optional<PropertyValue> rowValue(const std::string& name, const ControlRow&
     if (name == "TabIndex")
         return std::int32_t(r.tabIndex);
     if (name == "Text" || name == "Caption")
-        return text(r.text);
+        return qs(r.text);
     if (name == "CueText")
-        return text(r.cueText);
+        return qs(r.cueText);
     if (name == "HelpTag")
-        return text(r.helpTag);
+        return qs(r.helpTag);
     if (name == "TextAlign")
         return std::int32_t(r.textAlign);
     if (name == "AutoDeactivate")
@@ -314,7 +312,7 @@ TEST(PropertyLists, HoldsTheWindowsListFirstThenOnePerControlInCreationOrder) {
     EXPECT_EQ(&lists[0], &window::windowPropertyList());
     for (const ControlRow& r : controlTable()) {
         EXPECT_EQ(&lists[std::size_t(r.number)], &window::controlPropertyList(r));
-        EXPECT_EQ(std::get<QString>(readControl(r).front().value), text(r.name));
+        EXPECT_EQ(std::get<QString>(readControl(r).front().value), qs(r.name));
     }
 }
 

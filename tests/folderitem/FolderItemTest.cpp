@@ -4,6 +4,8 @@
 #include "platform/ApplicationBundleResources.h"
 #include "platform/core/Exceptions.h"
 
+#include "support/TestFiles.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -34,31 +36,6 @@ QByteArray encoded(const char* format, QSize size = kPictureSize) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// A JPEG whose frame header claims other dimensions; the rest is the small
-// picture it was made from, so it is well formed up to its EOI.
-QByteArray jpegClaiming(quint16 width, quint16 height) {
-    QByteArray bytes = encoded("JPEG");
-    for (qsizetype i = 2; i + 8 < bytes.size(); ++i) {
-        const auto marker = static_cast<unsigned char>(bytes[i + 1]);
-        if (static_cast<unsigned char>(bytes[i]) == 0xFF && marker >= 0xC0 && marker <= 0xC2) {
-            // FF Cn, length (2), precision (1), height (2), width (2).
-            bytes[i + 5] = char(height >> 8);
-            bytes[i + 6] = char(height & 0xFF);
-            bytes[i + 7] = char(width >> 8);
-            bytes[i + 8] = char(width & 0xFF);
-            return bytes;
-        }
-    }
-    ADD_FAILURE() << "no frame header in the generated JPEG";
     return bytes;
 }
 
@@ -101,11 +78,11 @@ const FileCase kFileCases[] = {
      },
      false},
     {"header_claiming_65500_square", "huge.jpg",
-     [](const QString& p) { writeFile(p, jpegClaiming(65500, 65500)); }, false},
+     [](const QString& p) { writeFile(p, withClaimedSize(encoded("JPEG"), 65500, 65500)); }, false},
     // Small enough in memory, but wider than any picture we accept; libjpeg
     // would fill the missing rows with grey and call it a picture.
     {"header_claiming_20000_wide", "wide.jpg",
-     [](const QString& p) { writeFile(p, jpegClaiming(20000, 8)); }, false},
+     [](const QString& p) { writeFile(p, withClaimedSize(encoded("JPEG"), 20000, 8)); }, false},
     {"folder_named_like_a_picture", "x.jpg", [](const QString& p) { QDir().mkpath(p); }, false},
     {"fifo_named_like_a_picture", "fifo.jpg",
      [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },

@@ -7,9 +7,10 @@
 #include "platform/MenuItem.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
-#include "window/EventLoopRunner.h"
-#include "window/ModalBoxCatcher.h"
 #include "window/mein.h"
+
+#include "support/EventLoopRunner.h"
+#include "support/ModalBoxCatcher.h"
 
 #include <QAction>
 #include <QApplication>

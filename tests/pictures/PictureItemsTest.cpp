@@ -3,6 +3,8 @@
 #include "window/PictureItems.h"
 #include "platform/ApplicationBundleResources.h"
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -37,16 +39,21 @@ QString fileNameOf(const Row& row) {
     return QString::fromLatin1(row.name) + QStringLiteral(".jpg");
 }
 
+QString pictureFile(const QString& resources, const Row& row) {
+    return resources + QLatin1Char('/') + fileNameOf(row);
+}
+
 void writeJpeg(const QString& path, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(path, "JPEG"));
 }
 
-void writeText(const QString& path) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("no picture\n");
+// Creates the resources folder with a picture for every item.
+void writePictures(const QString& resources) {
+    ASSERT_TRUE(QDir().mkpath(resources));
+    for (const Row& row : kRows)
+        writeJpeg(pictureFile(resources, row), QSize(30, 20));
 }
 
 // Every test starts from untouched items and a resources folder of its own
@@ -64,7 +71,7 @@ protected:
         pics::resetPictureItemsForTesting();
     }
     void makeResources() { ASSERT_TRUE(QDir().mkpath(resources_)); }
-    QString file(const Row& row) const { return resources_ + QLatin1Char('/') + fileNameOf(row); }
+    QString file(const Row& row) const { return pictureFile(resources_, row); }
 
     QTemporaryDir dir_;
     QString resources_;
@@ -94,37 +101,48 @@ TEST_F(PictureItems, LoadedPictureIsNotReadAgainWhenItsFileChanges) {
     EXPECT_EQ(first->image().size(), QSize(30, 20));
 }
 
-TEST_F(PictureItems, NoResourcesFolderGivesNothingAndTheNextCallLooksAgain) {
+// A way for every picture to be unreadable, and how it is put right; each
+// item gives nothing until then and looks again on the next call.
+struct Unreadable {
+    const char* name;
+    void (*makeUnreadable)(const QString& resources);
+    void (*repair)(const QString& resources);
+};
+
+const Unreadable kUnreadable[] = {
+    {"NoResourcesFolder", [](const QString&) {}, writePictures},
+    {"FileThatIsNoPicture",
+     [](const QString& resources) {
+         ASSERT_TRUE(QDir().mkpath(resources));
+         for (const Row& row : kRows)
+             writeFile(pictureFile(resources, row), "no picture\n");
+     },
+     [](const QString& resources) {
+         for (const Row& row : kRows)
+             ASSERT_TRUE(QFile::remove(pictureFile(resources, row)));
+         writePictures(resources);
+     }},
+};
+
+class PictureItemsRetry : public PictureItems, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(PictureItemsRetry, GivesNothingAndTheNextCallTriesAgain) {
+    GetParam().makeUnreadable(resources_);
+    ASSERT_FALSE(HasFatalFailure());
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.item(), nullptr);
     }
-    makeResources();
-    for (const Row& row : kRows)
-        writeJpeg(file(row), QSize(30, 20));
+    GetParam().repair(resources_);
+    ASSERT_FALSE(HasFatalFailure());
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         EXPECT_NE(row.item(), nullptr);
     }
 }
 
-TEST_F(PictureItems, FileThatIsNoPictureGivesNothingAndTheNextCallTriesAgain) {
-    makeResources();
-    for (const Row& row : kRows)
-        writeText(file(row));
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.item(), nullptr);
-    }
-    for (const Row& row : kRows) {
-        ASSERT_TRUE(QFile::remove(file(row)));
-        writeJpeg(file(row), QSize(30, 20));
-    }
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_NE(row.item(), nullptr);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Ways, PictureItemsRetry, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PictureItems, EachItemReadsItsOwnFileAndOneMissingFileEmptiesOnlyItsItem) {
     makeResources();

@@ -2,7 +2,7 @@
 // delegate whose target is gone raises NilObjectException and runs nothing.
 #include "TestWindow.h"
 
-#include "support/ModalDismisser.h"
+#include "support/ModalBoxCatcher.h"
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
@@ -33,17 +33,12 @@ public:
     }
 };
 
-class DelegateTest : public ::testing::Test {
+class DelegateTest : public platformtest::WindowFixture<HandlerWindow> {
 protected:
-    void SetUp() override { window = new HandlerWindow; }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
-
     PushButton* makeButton(const QString& name) {
         return platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, name,
                                                      controlList(name, 10, 10, 80, 20).bytes());
     }
-
-    HandlerWindow* window = nullptr;
 };
 
 TEST_F(DelegateTest, ClickRunsTheBoundMethodOnceWithTheButton) {
@@ -152,14 +147,14 @@ TEST_F(DelegateTest, ClickAfterTheTargetIsGoneEndsTheRunThroughDefaultHandling) 
     delete target;
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ModalDismisser dismisser;
+    ModalBoxCatcher boxes;
 
     QTest::mouseClick(button, Qt::LeftButton);
 
     EXPECT_EQ(calls, 0);
-    ASSERT_EQ(dismisser.count(), 1);
-    EXPECT_TRUE(dismisser.texts()[0].startsWith("NilObjectException: "))
-        << dismisser.texts()[0].toStdString();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("NilObjectException: "))
+        << boxes.texts()[0].toStdString();
     // The failure ends the next run at once with a non-zero code.
     EXPECT_EQ(RuntimeRun(), 1);
 }

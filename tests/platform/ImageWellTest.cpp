@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
@@ -16,28 +15,15 @@ PictureRef solidPicture(int width, int height, QColor color) {
     return std::make_shared<Picture>(image);
 }
 
-class ImageWellTest : public ::testing::Test {
-protected:
-    void SetUp() override { window = new platformtest::TestWindow; }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
-
-    platformtest::TestWindow* window = nullptr;
-};
+using ImageWellTest = platformtest::WindowFixture<>;
 
 TEST_F(ImageWellTest, PictureSetBeforeTheListStaysAndIsDrawnCentred) {
     RectControl* control = window->New(ControlClass::ImageWell);
     window->AddControl("Well", control);
     const PictureRef picture = solidPicture(20, 10, Qt::red);
     RuntimeCheckCast<ImageWell>(window->ControlByName("Well"))->SetImage(picture);
-    PropertyListWriter list = controlList("Well", 10, 10, 60, 40);
-    list.boolean("TabStop", true)
-        .string("InitialParent", "")
-        .boolean("Visible", true)
-        .string("HelpTag", "")
-        .boolean("AutoDeactivate", true)
-        .boolean("Enabled", true);
     auto* well = RuntimeCheckCast<ImageWell>(window->ControlByName("Well"));
-    SetProperties(*well, list.bytes());
+    SetProperties(*well, platformtest::plainControlList("Well", 10, 10, 60, 40).bytes());
 
     EXPECT_EQ(well->Image(), picture);
     EXPECT_EQ(well->focusPolicy(), Qt::NoFocus);

@@ -10,13 +10,7 @@ using platformtest::controlList;
 
 namespace {
 
-class LabelTest : public ::testing::Test {
-protected:
-    void SetUp() override { window = new platformtest::TestWindow; }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
-
-    platformtest::TestWindow* window = nullptr;
-};
+using LabelTest = platformtest::WindowFixture<>;
 
 TEST_F(LabelTest, FullListIsAppliedToTheLabel) {
     PropertyListWriter list = controlList("Label1", 5, 6, 100, 20);

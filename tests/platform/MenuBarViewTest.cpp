@@ -63,12 +63,12 @@ std::shared_ptr<MenuBar> buildBar() {
     return bar;
 }
 
-class MenuBarViewTest : public ::testing::Test {
+class MenuBarViewTest : public platformtest::WindowFixture<> {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         bar = buildBar();
-        window = new platformtest::TestWindow;
+        WindowFixture::SetUp();
         window->SetMenuBar(bar);
         first = platformtest::makeControl<TextField>(*window, ControlClass::TextField, "First",
                                                      controlList("First", 10, 10, 120, 22).bytes());
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void TearDown() override {
-        platformtest::deleteTopLevelWidgets();
+        WindowFixture::TearDown();
         QGuiApplication::clipboard()->clear();
     }
 
@@ -94,7 +94,6 @@ protected:
     void choose(const QString& name) { action(name)->trigger(); }
 
     std::shared_ptr<MenuBar> bar;
-    platformtest::TestWindow* window = nullptr;
     TextField* first = nullptr;
     TextField* second = nullptr;
     PushButton* button = nullptr;

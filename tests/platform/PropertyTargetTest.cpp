@@ -16,18 +16,13 @@ using platformtest::controlList;
 
 namespace {
 
-class PropertyTargetTest : public ::testing::Test {
+class PropertyTargetTest : public platformtest::WindowFixture<> {
 protected:
-    void SetUp() override { window = new platformtest::TestWindow; }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
-
     template <class T> T* create(ControlClass controlClass, const QString& name) {
         RectControl* control = window->New(controlClass);
         window->AddControl(name, control);
         return RuntimeCheckCast<T>(control);
     }
-
-    platformtest::TestWindow* window = nullptr;
 };
 
 TEST_F(PropertyTargetTest, ItemsAreAppliedInListOrderSoALaterItemWins) {

@@ -15,11 +15,8 @@ using platformtest::controlList;
 
 namespace {
 
-class PushButtonTest : public ::testing::Test {
+class PushButtonTest : public platformtest::WindowFixture<> {
 protected:
-    void SetUp() override { window = new platformtest::TestWindow; }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
-
     PushButton* makeButton(const QString& name, PropertyListWriter list) {
         return platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, name,
                                                      list.bytes());
@@ -31,7 +28,6 @@ protected:
                                RuntimeCreateDelegate(count, window, "( PushButton )", 1));
     }
 
-    platformtest::TestWindow* window = nullptr;
     std::vector<PushButton*> clicked;
 };
 

@@ -14,8 +14,9 @@ using namespace platform;
 
 namespace {
 
-TEST(RuntimeCheckCastTest, NilPassesAsNilAndTheRightClassAsItself) {
-    auto* window = new platformtest::TestWindow;
+using RuntimeCheckCastTest = platformtest::WindowFixture<>;
+
+TEST_F(RuntimeCheckCastTest, NilPassesAsNilAndTheRightClassAsItself) {
     RectControl* control = window->New(ControlClass::TextField);
     EXPECT_EQ(RuntimeCheckCast<TextField>(static_cast<RectControl*>(nullptr)), nullptr);
     EXPECT_EQ(RuntimeCheckCast<TextField>(control), dynamic_cast<TextField*>(control));
@@ -24,11 +25,9 @@ TEST(RuntimeCheckCastTest, NilPassesAsNilAndTheRightClassAsItself) {
     std::shared_ptr<MenuItem> item = std::make_shared<QuitMenuItem>();
     EXPECT_EQ(RuntimeCheckCast<QuitMenuItem>(item).get(), item.get());
     EXPECT_EQ(RuntimeCheckCast<QuitMenuItem>(std::shared_ptr<MenuItem>()), nullptr);
-    delete window;
 }
 
-TEST(RuntimeCheckCastTest, AnotherClassRaisesNamingBoth) {
-    auto* window = new platformtest::TestWindow;
+TEST_F(RuntimeCheckCastTest, AnotherClassRaisesNamingBoth) {
     RectControl* control = window->New(ControlClass::TextField);
     try {
         RuntimeCheckCast<Label>(control);
@@ -38,7 +37,6 @@ TEST(RuntimeCheckCastTest, AnotherClassRaisesNamingBoth) {
         EXPECT_NE(std::string(e.what()).find("platform::Label"), std::string::npos) << e.what();
     }
     EXPECT_THROW(RuntimeCheckCast<QuitMenuItem>(std::make_shared<MenuItem>()), RuntimeException);
-    delete window;
 }
 
 } // namespace

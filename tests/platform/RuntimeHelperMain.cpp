@@ -1,7 +1,7 @@
 // A whole program run for the runtime's process tests: start-up, event loop
 // and exit, with the failure chosen by the first argument. Message boxes are
 // dismissed as a player would.
-#include "support/ModalDismisser.h"
+#include "support/ModalBoxCatcher.h"
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
@@ -11,6 +11,7 @@
 #include "platform/core/RuntimeCheckCast.h"
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     RunFrameworkInitialization([mode] {
         RuntimeInitExternalClasses();
         InitPluginEntrypoints();
-        new ModalDismisser(qApp);
+        new ModalBoxCatcher(qApp);
         auto* window = new Window;
         window->Constructor();
         window->SetVisible(true);

@@ -2,7 +2,7 @@
 // default handling of uncaught exceptions, in process and in a subprocess.
 #include "TestWindow.h"
 
-#include "support/ModalDismisser.h"
+#include "support/ModalBoxCatcher.h"
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
@@ -57,10 +57,11 @@ protected:
 };
 
 TEST_F(RuntimeTest, MsgBoxShowsTheTextModallyAndReturnsOnceDismissed) {
-    ModalDismisser dismisser;
+    ModalBoxCatcher boxes;
     MsgBox("残り時間：100\r次の行");
-    EXPECT_EQ(dismisser.texts(), QStringList({"残り時間：100\n次の行"}));
-    EXPECT_TRUE(dismisser.allApplicationModal());
+    EXPECT_EQ(boxes.texts(), QStringList({"残り時間：100\n次の行"}));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].modality, Qt::ApplicationModal);
 }
 
 TEST_F(RuntimeTest, QuitBeforeTheLoopMakesRunReturnAtOnce) {
@@ -81,11 +82,11 @@ TEST_F(RuntimeTest, QuitInAHandlerTakesEffectOnlyAfterTheHandlerReturns) {
         MsgBox("after quit");
         finished = true;
     });
-    ModalDismisser dismisser;
+    ModalBoxCatcher boxes;
     clickFromTheLoop(button);
     EXPECT_EQ(RuntimeRun(), 4);
     EXPECT_TRUE(finished);
-    EXPECT_EQ(dismisser.texts(), QStringList({"after quit"}));
+    EXPECT_EQ(boxes.texts(), QStringList({"after quit"}));
 }
 
 TEST_F(RuntimeTest, QuitItemEndsTheLoopWithZero) {
@@ -131,14 +132,13 @@ TEST_P(UncaughtTest, ExceptionEscapingAHandlerIsShownAndEndsTheRunWithOne) {
         GetParam().raise();
         after = true;
     });
-    ModalDismisser dismisser;
+    ModalBoxCatcher boxes;
     clickFromTheLoop(button);
     // Asking for 0 afterwards cannot hide the failure.
     QTimer::singleShot(0, [] { Quit(0); });
     EXPECT_EQ(RuntimeRun(), 1);
     EXPECT_FALSE(after);
-    ASSERT_EQ(dismisser.count(), 1);
-    EXPECT_EQ(dismisser.texts()[0], GetParam().reported);
+    EXPECT_EQ(boxes.texts(), QStringList({GetParam().reported}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,10 +167,10 @@ TEST_F(RuntimeTest, ExceptionHelperWrapsEveryHandlerAndItsResultIsReported) {
     });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(helperCalls, 1);
-    ModalDismisser dismisser;
+    ModalBoxCatcher boxes;
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(helperCalls, 2);
-    EXPECT_EQ(dismisser.texts(), QStringList({"NilObjectException: second click"}));
+    EXPECT_EQ(boxes.texts(), QStringList({"NilObjectException: second click"}));
     EXPECT_EQ(RuntimeRun(), 1);
 }
 

@@ -6,23 +6,17 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
+using platformtest::plainControlList;
 
 namespace {
 
 QByteArray separatorList(const QString& name, int width, int height) {
-    PropertyListWriter list = controlList(name, 0, 120, width, height, 0, 16);
-    list.boolean("TabStop", true)
-        .string("InitialParent", "")
-        .boolean("Visible", true)
-        .string("HelpTag", "")
-        .boolean("AutoDeactivate", true)
-        .boolean("Enabled", true);
-    return list.bytes();
+    return plainControlList(name, 0, 120, width, height, 0, 16).bytes();
 }
 
-TEST(SeparatorTest, FullListIsAppliedAndTheLineRunsAlongTheLongerSide) {
-    auto* window = new platformtest::TestWindow;
+using SeparatorTest = platformtest::WindowFixture<>;
+
+TEST_F(SeparatorTest, FullListIsAppliedAndTheLineRunsAlongTheLongerSide) {
     auto* wide = platformtest::makeControl<Separator>(*window, ControlClass::Separator, "Wide",
                                                       separatorList("Wide", 200, 4));
     auto* tall = platformtest::makeControl<Separator>(*window, ControlClass::Separator, "Tall",
@@ -34,7 +28,6 @@ TEST(SeparatorTest, FullListIsAppliedAndTheLineRunsAlongTheLongerSide) {
     EXPECT_EQ(tall->frameShape(), QFrame::VLine);
     // A line never takes the focus, whatever TabStop says.
     EXPECT_EQ(tall->focusPolicy(), Qt::NoFocus);
-    platformtest::deleteTopLevelWidgets();
 }
 
 } // namespace

@@ -15,14 +15,13 @@ using platformtest::controlList;
 
 namespace {
 
-class TabPanelTest : public ::testing::Test {
+class TabPanelTest : public platformtest::WindowFixture<> {
 protected:
     void SetUp() override {
-        window = new platformtest::TestWindow;
+        WindowFixture::SetUp();
         window->SetWidth(751);
         window->SetHeight(441);
     }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
 
     TabPanel* makePanel(const QString& definition, int value = 0) {
         PropertyListWriter list = controlList("TabPanel1", 185, 140, 546, 275, 0, 13);
@@ -54,8 +53,6 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
-
-    platformtest::TestWindow* window = nullptr;
 };
 
 TEST_F(TabPanelTest, TabDefinitionGivesOnePagePerLine) {

@@ -1,6 +1,7 @@
 #pragma once
-// A small window class of the tests' own, and helpers that build property
-// lists and controls the way a window's creation step does.
+// A small window class of the tests' own, a fixture with a fresh one, and
+// helpers that build property lists and controls the way a window's creation
+// step does.
 #include "platform/ControlClass.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/PropertyTarget.h"
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -58,6 +61,21 @@ inline platform::PropertyListWriter controlList(const QString& name, int left, i
     return list;
 }
 
+// The list of an ImageWell or a Separator: the common items, then the few
+// that such a control has.
+inline platform::PropertyListWriter plainControlList(const QString& name, int left, int top,
+                                                     int width, int height, int page = 0,
+                                                     int tabIndex = 0) {
+    platform::PropertyListWriter list = controlList(name, left, top, width, height, page, tabIndex);
+    list.boolean("TabStop", true)
+        .string("InitialParent", "")
+        .boolean("Visible", true)
+        .string("HelpTag", "")
+        .boolean("AutoDeactivate", true)
+        .boolean("Enabled", true);
+    return list;
+}
+
 // Creates a control in the window, registers it and applies its list.
 template <class T>
 T* makeControl(platform::Window& window, platform::ControlClass controlClass, const QString& name,
@@ -81,5 +99,15 @@ inline void deleteTopLevelWidgets() {
     for (const QPointer<QWidget>& widget : widgets)
         delete widget.data();
 }
+
+// A fresh window for every test; every top-level widget the test leaves is
+// deleted after it.
+template <class W = TestWindow> class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override { window = new W; }
+    void TearDown() override { deleteTopLevelWidgets(); }
+
+    W* window = nullptr;
+};
 
 } // namespace platformtest

@@ -13,16 +13,11 @@ using platformtest::controlList;
 
 namespace {
 
-class TextAreaTest : public ::testing::Test {
+class TextAreaTest : public platformtest::WindowFixture<> {
 protected:
-    void SetUp() override { window = new platformtest::TestWindow; }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
-
     TextArea* makeArea(const QByteArray& list) {
         return platformtest::makeControl<TextArea>(*window, ControlClass::TextArea, "Area", list);
     }
-
-    platformtest::TestWindow* window = nullptr;
 };
 
 TEST_F(TextAreaTest, CarriageReturnsShowAsLinesAndReadBackUnchanged) {

@@ -13,14 +13,13 @@ using platformtest::controlList;
 
 namespace {
 
-class TextFieldTest : public ::testing::Test {
+class TextFieldTest : public platformtest::WindowFixture<> {
 protected:
     void SetUp() override {
-        window = new platformtest::TestWindow;
+        WindowFixture::SetUp();
         window->SetWidth(400);
         window->SetHeight(200);
     }
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
 
     TextField* makeField(const QString& name, const QByteArray& list) {
         return platformtest::makeControl<TextField>(*window, ControlClass::TextField, name, list);
@@ -33,8 +32,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         field->setFocus();
     }
-
-    platformtest::TestWindow* window = nullptr;
 };
 
 TEST_F(TextFieldTest, FullListIsAppliedToTheField) {

@@ -2,13 +2,13 @@
 // list, control registry and the Tab chain.
 #include "TestWindow.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/Label.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/TabPanel.h"
 #include "platform/TextField.h"
+#include "platform/core/Exceptions.h"
 
 #include <QMenuBar>
 #include <QPointer>
@@ -150,7 +150,7 @@ TEST_F(WindowTest, NewControlIsOwnedByTheWindowAndFoundByNameOnceRegistered) {
     QPointer<TestWindow> window = new TestWindow;
     RectControl* control = window->New(ControlClass::TextField);
     EXPECT_EQ(control->controlWidget()->parentWidget(), window->content());
-    EXPECT_EQ(control->OwnerWindow(), window);
+    EXPECT_EQ(control->container(), window.data());
     EXPECT_EQ(window->ControlByName("TextField1"), nullptr);
 
     window->AddControl("TextField1", control);

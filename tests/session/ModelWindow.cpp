@@ -1,25 +1,11 @@
 #include "ModelWindow.h"
 
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 
-#include <array>
 #include <gtest/gtest.h>
 
-namespace {
-
-// The control of each game-state field, in battle::Field order.
-constexpr std::array<const char*, 20> kFieldControls = {
-    "TextField1", "isyutohp",    "TextField3",  "bosshp",      "TextField2",
-    "garahadhp",  "TextField5",  "garahadhp1",  "TextField6",  "garahadhp3",
-    "TextField7", "garahadhp4",  "TextField8",  "garahadhp5",  "TextField9",
-    "garahadhp6", "TextField10", "TextField11", "TextField12", "TextField13",
-};
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+using platform::qs;
 
 ModelWindow::ModelWindow() {
     reset();
@@ -34,7 +20,7 @@ void ModelWindow::reset() {
 }
 
 QString ModelWindow::controlOf(battle::Field field) {
-    return QString::fromLatin1(kFieldControls.at(static_cast<std::size_t>(field)));
+    return qs(battle::controlName(field));
 }
 
 void ModelWindow::startCommand(std::vector<double> fractions) {

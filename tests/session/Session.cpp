@@ -1,21 +1,23 @@
 #include "Session.h"
 
+#include "battle/Commands.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"
-#include "platform/core/Random.h"
-#include "platform/Runtime.h"
 #include "platform/TabPanel.h"
 #include "platform/TextField.h"
+#include "platform/core/Random.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 #include "window/mein.h"
+
+#include "support/EventLoopRunner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -39,9 +41,7 @@ namespace {
 using platform::ControlClass;
 using window::ControlRow;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qs;
 
 std::string show(const QString& text) {
     constexpr qsizetype kShown = 60;
@@ -217,16 +217,16 @@ void Session::clickButton() {
     ASSERT_NE(button, nullptr) << row.name;
     ASSERT_TRUE(button->isVisible() && button->isEnabled()) << row.name << " cannot be clicked";
 
-    const window::mein::ActionMethod* method =
-        window::mein::findActionMethod(std::string(row.name) + "_Action");
-    ASSERT_NE(method, nullptr) << row.name;
+    // The command the window bound the button to, found by the same name.
+    const battle::Command* command = battle::findCommand(window::handlerName(row));
+    ASSERT_NE(command, nullptr) << row.name;
 
     // The same fractions for the prediction and for the real click.
     std::vector<double> fractions(4);
     for (double& fraction : fractions)
         fraction = random_.generateDouble();
     model_.startCommand(fractions);
-    method->command(model_);
+    battle::run(*command, model_);
 
     std::size_t realDraws = 0;
     platform::setRandomSource([&fractions, &realDraws] {
@@ -450,29 +450,14 @@ void Session::quitFromMenu() {
     check({}, 0);
 }
 
-std::optional<int> Session::takeQuitRequest() {
-    // RuntimeRun returns at once with the code of a quit asked for earlier;
-    // otherwise it runs the event loop, which this probe ends with a code
-    // no quit of the game uses.
-    constexpr int kNoQuit = 0x51A7;
-    QTimer probe;
-    probe.setSingleShot(true);
-    QObject::connect(&probe, &QTimer::timeout, [] { platform::Quit(kNoQuit); });
-    probe.start(0);
-    const int code = platform::RuntimeRun();
-    if (code == kNoQuit)
-        return std::nullopt;
-    return code;
-}
-
 void Session::check(const QStringList& expectedMessages, std::optional<int> expectedQuit) {
-    const QStringList messages = dismisser_.take();
+    const QStringList messages = boxes_.take();
     messagesSeen_ += static_cast<int>(messages.size());
     EXPECT_EQ(messages, expectedMessages) << "message boxes shown";
-    EXPECT_EQ(dismisser_.foreignModals(), 0) << "a modal window that is no message box";
+    EXPECT_EQ(boxes_.foreignModals(), 0) << "a modal window that is no message box";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window was left open";
 
-    const std::optional<int> quit = takeQuitRequest();
+    const std::optional<int> quit = takePendingQuit();
     EXPECT_EQ(quit, expectedQuit) << "quit request (1 is an uncaught exception)";
 
     for (auto& [name, model] : model_.fields()) {

@@ -7,8 +7,9 @@
 // fields, the message boxes shown, the draws taken, the quit request, no
 // modal window left, the pages showing only their own controls. A game that
 // ends starts a fresh window, as a new run of the program would.
-#include "ModalDismisser.h"
 #include "ModelWindow.h"
+
+#include "support/ModalBoxCatcher.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -63,12 +64,11 @@ private:
     // must have asked for, if any.
     void check(const QStringList& expectedMessages, std::optional<int> expectedQuit);
     void checkPages();
-    std::optional<int> takeQuitRequest();
     void note(std::string step);
     std::string recentSteps() const;
 
     QRandomGenerator random_;
-    ModalDismisser dismisser_;
+    ModalBoxCatcher boxes_;
     ModelWindow model_;
     window::mein* window_ = nullptr;
     QString clipboard_;

@@ -13,15 +13,17 @@
 #include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/QuitMenuItem.h"
-#include "platform/core/Random.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/core/Random.h"
+#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
-#include "window/EventLoopRunner.h"
-#include "window/ModalBoxCatcher.h"
 #include "window/PictureItems.h"
+
+#include "support/EventLoopRunner.h"
+#include "support/ModalBoxCatcher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,9 +48,7 @@ using platform::EventId;
 using window::ControlRow;
 using window::mein;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using platform::qs;
 
 QString withLineFeeds(std::string_view text) {
     return qs(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -499,7 +499,7 @@ TEST_P(MeinButtonTest, ClickRunsTheButtonsCommandOnTheWindowFields) {
     EXPECT_EQ(boxes.texts(), QStringList(click.messages.begin(), click.messages.end()));
     expectPlainModalBoxes(boxes);
     expectFields(click);
-    EXPECT_FALSE(quitPending()) << "the game should go on";
+    EXPECT_EQ(takePendingQuit(), std::nullopt) << "the game should go on";
 }
 
 const double kHalf = 0.5;

@@ -1,27 +1,32 @@
-#include "window/EventLoopRunner.h"
+#include "support/EventLoopRunner.h"
 
 #include "platform/Runtime.h"
 #include "platform/Window.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
+
+LoopGuard::LoopGuard() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] { QCoreApplication::exit(kLoopHung); });
+    timer_.start(60'000);
+}
 
 int runEventLoopWith(const std::function<void()>& step) {
     QTimer post;
     post.setSingleShot(true);
     QObject::connect(&post, &QTimer::timeout, step);
     post.start(0);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kLoopHung); });
-    guard.start(60'000);
+    const LoopGuard guard;
     return platform::RuntimeRun();
 }
 
-bool quitPending() {
-    return runEventLoopWith([] { QCoreApplication::exit(kLoopLeftByTest); }) != kLoopLeftByTest;
+std::optional<int> takePendingQuit() {
+    const int code = runEventLoopWith([] { QCoreApplication::exit(kLoopLeftByTest); });
+    if (code == kLoopLeftByTest)
+        return std::nullopt;
+    return code;
 }
 
 void closeAllWindows() {

@@ -1,0 +1,49 @@
+#pragma once
+// What the system clipboard offers for pasting, known without waiting on the
+// program that holds it. Qt reads another program's clipboard synchronously
+// and on X waits seconds for an owner that does not answer; asking it each
+// time the Edit menu's state may change would freeze every key press. So the
+// answer is kept here. Data of this process is read directly. Another X
+// program is asked for its formats in the background whenever the clipboard
+// changes hands, and until it answers nothing counts as offered. Elsewhere
+// (Wayland) the formats that came with the offer are used; no data is read.
+#include <QObject>
+#include <memory>
+
+namespace platform {
+
+class ClipboardOffer : public QObject {
+    Q_OBJECT
+public:
+    // The application's one (made on first use, owned by its QClipboard), or
+    // nullptr without a QGuiApplication.
+    static ClipboardOffer* instance();
+    ~ClipboardOffer() override;
+
+    // Plain text, and rich text (HTML, Qt's rich text), as far as known now.
+    bool hasText() const { return text_; }
+    bool hasRichText() const { return richText_; }
+    // False while another program's answer is awaited.
+    bool isKnown() const { return known_; }
+
+    // Asks again if the holder has not answered yet; returns at once.
+    void refresh();
+
+signals:
+    // What is offered has changed.
+    void changed();
+
+private:
+    class XQuestion;
+
+    explicit ClipboardOffer(QObject* parent);
+    void update();
+    void set(bool text, bool richText, bool known);
+
+    bool text_ = false;
+    bool richText_ = false;
+    bool known_ = false;
+    std::unique_ptr<XQuestion> x_; // on X only
+};
+
+} // namespace platform
