@@ -3,6 +3,7 @@
 #include "platform/core/PropertyTarget.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -52,9 +53,17 @@ PropertyTable::PropertyTable(Holds holds, const std::type_info& type, const Prop
 
 const PropertyDef* PropertyTable::find(QByteArrayView name) const {
     const auto length = static_cast<std::size_t>(name.size());
-    if (length + 1 >= firstOfLength_.size())
+    if (length == 0 || length + 1 >= firstOfLength_.size())
         return nullptr;
-    for (std::size_t at = firstOfLength_[length]; at < firstOfLength_[length + 1]; ++at) {
+    const std::size_t first = firstOfLength_[length];
+    const std::size_t end = firstOfLength_[length + 1];
+    // Lists mostly spell a name as its class does: try that first.
+    for (std::size_t at = first; at < end; ++at) {
+        const char* spelled = index_[at].def->name;
+        if (spelled[0] == name[0] && std::memcmp(spelled, name.data(), length) == 0)
+            return index_[at].def;
+    }
+    for (std::size_t at = first; at < end; ++at) {
         const std::string& folded = index_[at].folded;
         std::size_t i = 0;
         while (i < length && foldCase(name[static_cast<qsizetype>(i)]) == folded[i])

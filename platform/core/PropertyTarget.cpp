@@ -20,8 +20,9 @@ PropertyTarget::~PropertyTarget() = default;
 
 void PropertyTarget::store(const char* name, PropertyValue value) {
     for (auto& [key, kept] : stored_) {
-        // A table's name is mostly the very string kept before.
-        if (key == name || std::strcmp(key, name) == 0) {
+        // A table's name is mostly the very string kept before; others
+        // mostly differ in their first letter.
+        if (key == name || (key[0] == name[0] && std::strcmp(key, name) == 0)) {
             kept = std::move(value);
             return;
         }
