@@ -9,10 +9,11 @@ namespace platform {
 ImageWell::ImageWell(QWidget* parent) : QWidget(parent), RectControl(this) {}
 
 const PropertyTable& ImageWell::propertyTable() const {
-    static const PropertyTable table{{
-                                         settable<&RectControl::SetTabStop>("TabStop"),
-                                     },
-                                     &commonProperties()};
+    static const PropertyTable table = PropertyTable::of<ImageWell>(
+        {
+            settable<&RectControl::SetTabStop>("TabStop"),
+        },
+        &commonProperties());
     return table;
 }
 

@@ -11,17 +11,18 @@ Label::Label(QWidget* parent) : QLabel(parent), RectControl(this) {
 }
 
 const PropertyTable& Label::propertyTable() const {
-    static const PropertyTable table{{
-                                         settable<&Label::SetText>("Text"),
-                                         settable<&Label::SetTextAlign>("TextAlign"),
-                                         settable<&RectControl::SetTextColor>("TextColor"),
-                                         settable<&Label::SetMultiLine>("MultiLine"),
-                                         settable<&Label::SetSelectable>("Selectable"),
-                                         storedProperty("Transparent", PropertyType::Boolean),
-                                         storedProperty("DataSource", PropertyType::String),
-                                         storedProperty("DataField", PropertyType::String),
-                                     },
-                                     &textStyleProperties()};
+    static const PropertyTable table = PropertyTable::of<Label>(
+        {
+            settable<&Label::SetText>("Text"),
+            settable<&Label::SetTextAlign>("TextAlign"),
+            settable<&RectControl::SetTextColor>("TextColor"),
+            settable<&Label::SetMultiLine>("MultiLine"),
+            settable<&Label::SetSelectable>("Selectable"),
+            storedProperty("Transparent", PropertyType::Boolean),
+            storedProperty("DataSource", PropertyType::String),
+            storedProperty("DataField", PropertyType::String),
+        },
+        &textStyleProperties());
     return table;
 }
 

@@ -12,14 +12,15 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent), RectControl(this)
 }
 
 const PropertyTable& PushButton::propertyTable() const {
-    static const PropertyTable table{{
-                                         settable<&RectControl::SetTabStop>("TabStop"),
-                                         settable<&PushButton::SetCaption>("Caption"),
-                                         settable<&PushButton::SetDefault>("Default"),
-                                         settable<&PushButton::SetCancel>("Cancel"),
-                                         storedProperty("ButtonStyle", PropertyType::Int32),
-                                     },
-                                     &textStyleProperties()};
+    static const PropertyTable table = PropertyTable::of<PushButton>(
+        {
+            settable<&RectControl::SetTabStop>("TabStop"),
+            settable<&PushButton::SetCaption>("Caption"),
+            settable<&PushButton::SetDefault>("Default"),
+            settable<&PushButton::SetCancel>("Cancel"),
+            storedProperty("ButtonStyle", PropertyType::Int32),
+        },
+        &textStyleProperties());
     return table;
 }
 

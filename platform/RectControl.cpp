@@ -30,7 +30,7 @@ RectControl* RectControl::fromWidget(QWidget* widget) {
 }
 
 const PropertyTable& RectControl::commonProperties() {
-    static const PropertyTable table{
+    static const PropertyTable table = PropertyTable::of<RectControl>({
         settable<&RectControl::SetName>("Name"),
         storedProperty("Index", PropertyType::Int32),
         settable<&RectControl::SetLeft>("Left"),
@@ -48,18 +48,19 @@ const PropertyTable& RectControl::commonProperties() {
         settable<&RectControl::SetEnabled>("Enabled"),
         storedProperty("AutoDeactivate", PropertyType::Boolean),
         settable<&RectControl::SetHelpTag>("HelpTag"),
-    };
+    });
     return table;
 }
 
 const PropertyTable& RectControl::textStyleProperties() {
-    static const PropertyTable table{{
-                                         settable<&RectControl::SetTextFont>("TextFont"),
-                                         settable<&RectControl::SetBold>("Bold"),
-                                         settable<&RectControl::SetItalic>("Italic"),
-                                         settable<&RectControl::SetUnderline>("Underline"),
-                                     },
-                                     &commonProperties()};
+    static const PropertyTable table = PropertyTable::of<RectControl>(
+        {
+            settable<&RectControl::SetTextFont>("TextFont"),
+            settable<&RectControl::SetBold>("Bold"),
+            settable<&RectControl::SetItalic>("Italic"),
+            settable<&RectControl::SetUnderline>("Underline"),
+        },
+        &commonProperties());
     return table;
 }
 

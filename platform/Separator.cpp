@@ -12,10 +12,11 @@ Separator::Separator(QWidget* parent) : QFrame(parent), RectControl(this) {
 }
 
 const PropertyTable& Separator::propertyTable() const {
-    static const PropertyTable table{{
-                                         settable<&RectControl::SetTabStop>("TabStop"),
-                                     },
-                                     &commonProperties()};
+    static const PropertyTable table = PropertyTable::of<Separator>(
+        {
+            settable<&RectControl::SetTabStop>("TabStop"),
+        },
+        &commonProperties());
     return table;
 }
 

@@ -11,13 +11,14 @@ TabPanel::TabPanel(QWidget* parent) : QTabWidget(parent), RectControl(this) {
 }
 
 const PropertyTable& TabPanel::propertyTable() const {
-    static const PropertyTable table{{
-                                         settable<&RectControl::SetTabStop>("TabStop"),
-                                         settable<&TabPanel::SetTabDefinition>("TabDefinition"),
-                                         storedProperty("SmallTabs", PropertyType::Boolean),
-                                         settable<&TabPanel::SetValue>("Value"),
-                                     },
-                                     &textStyleProperties()};
+    static const PropertyTable table = PropertyTable::of<TabPanel>(
+        {
+            settable<&RectControl::SetTabStop>("TabStop"),
+            settable<&TabPanel::SetTabDefinition>("TabDefinition"),
+            storedProperty("SmallTabs", PropertyType::Boolean),
+            settable<&TabPanel::SetValue>("Value"),
+        },
+        &textStyleProperties());
     return table;
 }
 

@@ -14,7 +14,7 @@ TextArea::TextArea(QWidget* parent) : QTextEdit(parent), RectControl(this) {
 }
 
 const PropertyTable& TextArea::propertyTable() const {
-    static const PropertyTable table{
+    static const PropertyTable table = PropertyTable::of<TextArea>(
         {
             settable<&RectControl::SetTabStop>("TabStop"),
             settable<&TextArea::SetBorder>("Border"),
@@ -37,7 +37,7 @@ const PropertyTable& TextArea::propertyTable() const {
             storedProperty("DataSource", PropertyType::String),
             storedProperty("DataField", PropertyType::String),
         },
-        &textStyleProperties()};
+        &textStyleProperties());
     return table;
 }
 

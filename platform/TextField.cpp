@@ -40,7 +40,7 @@ TextField::~TextField() {
 }
 
 const PropertyTable& TextField::propertyTable() const {
-    static const PropertyTable table{
+    static const PropertyTable table = PropertyTable::of<TextField>(
         {
             settable<&RectControl::SetTabStop>("TabStop"),
             settable<&TextField::SetBorder>("Border"),
@@ -60,7 +60,7 @@ const PropertyTable& TextField::propertyTable() const {
             storedProperty("DataSource", PropertyType::String),
             storedProperty("DataField", PropertyType::String),
         },
-        &textStyleProperties()};
+        &textStyleProperties());
     return table;
 }
 

@@ -259,7 +259,7 @@ void Window::updateTabOrder() {
 }
 
 const PropertyTable& Window::propertyTable() const {
-    static const PropertyTable table{
+    static const PropertyTable table = PropertyTable::of<Window>({
         storedProperty("Placement", PropertyType::Int32),
         settable<&Window::SetWidth>("Width"),
         settable<&Window::SetHeight>("Height"),
@@ -281,7 +281,7 @@ const PropertyTable& Window::propertyTable() const {
         settable<&Window::SetMaximizeButton>("MaximizeButton"),
         settable<&Window::SetMinimizeButton>("MinimizeButton"),
         storedProperty("MacProcId", PropertyType::Int32),
-    };
+    });
     return table;
 }
 

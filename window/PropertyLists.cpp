@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyList.h"
-#include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 
 #include <QColor>
@@ -252,7 +251,7 @@ void writeNumber(platform::PropertyListWriter& writer, const Item& item, std::in
 }
 
 void writeText(platform::PropertyListWriter& writer, const Item& item, std::string_view value) {
-    writer.string(item.name, platform::qs(value));
+    writer.utf8String(item.name, value);
 }
 
 void writeFixed(platform::PropertyListWriter& writer, const Item& item) {

@@ -61,99 +61,10 @@ std::uint32_t readBigEndian32(QByteArrayView list, qsizetype at) {
 }
 
 void appendBigEndian32(QByteArray& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    const char big[4] = {static_cast<char>(value >> 24), static_cast<char>((value >> 16) & 0xFF),
+                         static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+    bytes.append(big, 4);
 }
-
-// Reads the list front to back, keeping the position and the item being read
-// so that every failure can say where it happened.
-class Reader {
-public:
-    Reader(QByteArrayView list, const PropertyTypeLookup& typeOf, const PropertyItemSink& sink)
-        : list_(list), typeOf_(typeOf), sink_(sink) {}
-
-    void readAll() {
-        while (pos_ < list_.size())
-            readItem();
-    }
-
-private:
-    void readItem() {
-        const qsizetype itemStart = pos_;
-        qsizetype space = itemStart;
-        while (space < list_.size() && list_[space] != kSeparator)
-            ++space;
-        if (space == list_.size())
-            fail("property name at offset " + std::to_string(itemStart) +
-                 " has no space after it (\"" + printableName(list_.sliced(itemStart)) + "\")");
-        const QByteArrayView name = list_.sliced(itemStart, space - itemStart);
-        if (name.isEmpty())
-            fail("empty property name at offset " + std::to_string(itemStart));
-
-        const std::optional<PropertyType> type = typeOf_ ? typeOf_(name) : std::nullopt;
-        if (!type)
-            fail("unknown property \"" + printableName(name) + "\" at offset " +
-                 std::to_string(itemStart));
-
-        name_ = name;
-        type_ = *type;
-        pos_ = space + 1;
-        sink_(name, readValue());
-    }
-
-    PropertyValue readValue() {
-        switch (type_) {
-        case PropertyType::Int32:
-            return static_cast<std::int32_t>(readBigEndian32(list_, take(4)));
-        case PropertyType::Boolean: {
-            const qsizetype at = take(1);
-            const auto byte = static_cast<unsigned char>(list_[at]);
-            if (byte > 1)
-                fail("Boolean \"" + printableName(name_) + "\" at offset " + std::to_string(at) +
-                     " is byte " + std::to_string(byte) + ", not 0 or 1");
-            return byte == 1;
-        }
-        case PropertyType::Color: {
-            const qsizetype at = take(3);
-            return QColor(static_cast<unsigned char>(list_[at]),
-                          static_cast<unsigned char>(list_[at + 1]),
-                          static_cast<unsigned char>(list_[at + 2]));
-        }
-        case PropertyType::String: {
-            const qsizetype lengthAt = take(4);
-            const std::uint32_t length = readBigEndian32(list_, lengthAt);
-            const qsizetype remaining = list_.size() - pos_;
-            // Compared as unsigned 64-bit numbers: no length can overflow this.
-            if (static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(remaining))
-                fail("String \"" + printableName(name_) + "\" at offset " +
-                     std::to_string(lengthAt) + " has length " + std::to_string(length) +
-                     ", but only " + std::to_string(remaining) + " bytes remain");
-            const qsizetype at = take(static_cast<qsizetype>(length));
-            return QString::fromUtf8(list_.sliced(at, static_cast<qsizetype>(length)));
-        }
-        }
-        fail("property \"" + printableName(name_) + "\" has a type that cannot be read");
-    }
-
-    // Claims the next count bytes of the value and returns where they start.
-    qsizetype take(qsizetype count) {
-        const qsizetype remaining = list_.size() - pos_;
-        if (count > remaining)
-            fail(std::string(typeName(type_)) + " value of \"" + printableName(name_) +
-                 "\" at offset " + std::to_string(pos_) + " needs " + std::to_string(count) +
-                 " bytes, but only " + std::to_string(remaining) + " remain");
-        const qsizetype at = pos_;
-        pos_ += count;
-        return at;
-    }
-
-    QByteArrayView list_;
-    const PropertyTypeLookup& typeOf_;
-    const PropertyItemSink& sink_;
-    qsizetype pos_ = 0;
-    QByteArrayView name_;
-    PropertyType type_ = PropertyType::Int32;
-};
 
 QByteArrayView viewOf(std::string_view text) {
     return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
@@ -172,6 +83,95 @@ void appendName(QByteArray& bytes, std::string_view name) {
 }
 
 } // namespace
+
+QByteArrayView PropertyListReader::nextName() {
+    itemStart_ = pos_;
+    const qsizetype space = list_.indexOf(kSeparator, itemStart_);
+    if (space < 0)
+        fail("property name at offset " + std::to_string(itemStart_) +
+             " has no space after it (\"" + printableName(list_.sliced(itemStart_)) + "\")");
+    name_ = list_.sliced(itemStart_, space - itemStart_);
+    if (name_.isEmpty())
+        fail("empty property name at offset " + std::to_string(itemStart_));
+    pos_ = space + 1;
+    return name_;
+}
+
+QByteArrayView PropertyListReader::nextValue(std::optional<PropertyType> type) {
+    if (!type)
+        fail("unknown property \"" + printableName(name_) + "\" at offset " +
+             std::to_string(itemStart_));
+    type_ = *type;
+    switch (type_) {
+    case PropertyType::Int32:
+        return list_.sliced(take(4), 4);
+    case PropertyType::Boolean: {
+        const qsizetype at = take(1);
+        const auto byte = static_cast<unsigned char>(list_[at]);
+        if (byte > 1)
+            fail("Boolean \"" + printableName(name_) + "\" at offset " + std::to_string(at) +
+                 " is byte " + std::to_string(byte) + ", not 0 or 1");
+        return list_.sliced(at, 1);
+    }
+    case PropertyType::Color:
+        return list_.sliced(take(3), 3);
+    case PropertyType::String: {
+        const qsizetype lengthAt = take(4);
+        const std::uint32_t length = readBigEndian32(list_, lengthAt);
+        const qsizetype remaining = list_.size() - pos_;
+        // Compared as unsigned 64-bit numbers: no length can overflow this.
+        if (static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(remaining))
+            fail("String \"" + printableName(name_) + "\" at offset " + std::to_string(lengthAt) +
+                 " has length " + std::to_string(length) + ", but only " +
+                 std::to_string(remaining) + " bytes remain");
+        const auto size = static_cast<qsizetype>(length);
+        return list_.sliced(take(size), size);
+    }
+    }
+    fail("property \"" + printableName(name_) + "\" has a type that cannot be read");
+}
+
+qsizetype PropertyListReader::take(qsizetype count) {
+    const qsizetype remaining = list_.size() - pos_;
+    if (count > remaining)
+        fail(std::string(typeName(type_)) + " value of \"" + printableName(name_) +
+             "\" at offset " + std::to_string(pos_) + " needs " + std::to_string(count) +
+             " bytes, but only " + std::to_string(remaining) + " remain");
+    const qsizetype at = pos_;
+    pos_ += count;
+    return at;
+}
+
+std::int32_t int32Value(QByteArrayView bytes) {
+    return static_cast<std::int32_t>(readBigEndian32(bytes, 0));
+}
+
+bool booleanValue(QByteArrayView bytes) {
+    return bytes[0] == 1;
+}
+
+QColor colorValue(QByteArrayView bytes) {
+    return QColor(static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]),
+                  static_cast<unsigned char>(bytes[2]));
+}
+
+QString stringValue(QByteArrayView bytes) {
+    return QString::fromUtf8(bytes);
+}
+
+PropertyValue propertyValue(PropertyType type, QByteArrayView bytes) {
+    switch (type) {
+    case PropertyType::Int32:
+        return int32Value(bytes);
+    case PropertyType::Boolean:
+        return booleanValue(bytes);
+    case PropertyType::Color:
+        return colorValue(bytes);
+    case PropertyType::String:
+        return stringValue(bytes);
+    }
+    fail("a property type that has no value");
+}
 
 PropertyListWriter& PropertyListWriter::int32(std::string_view name, std::int32_t value) {
     appendName(bytes_, name);
@@ -196,11 +196,16 @@ PropertyListWriter& PropertyListWriter::color(std::string_view name, const QColo
 
 PropertyListWriter& PropertyListWriter::string(std::string_view name, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
+    return utf8String(name,
+                      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+PropertyListWriter& PropertyListWriter::utf8String(std::string_view name, std::string_view utf8) {
     if (static_cast<std::uint64_t>(utf8.size()) > std::numeric_limits<std::uint32_t>::max())
         fail("String \"" + printableName(viewOf(name)) + "\" is too long for a 4-byte length");
     appendName(bytes_, name);
     appendBigEndian32(bytes_, static_cast<std::uint32_t>(utf8.size()));
-    bytes_.append(utf8);
+    bytes_.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
     return *this;
 }
 
@@ -223,7 +228,13 @@ PropertyListWriter& PropertyListWriter::add(std::string_view name, const Propert
 
 void readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf,
                       const PropertyItemSink& sink) {
-    Reader(list, typeOf, sink).readAll();
+    PropertyListReader reader(list);
+    while (!reader.atEnd()) {
+        const QByteArrayView name = reader.nextName();
+        const std::optional<PropertyType> type = typeOf ? typeOf(name) : std::nullopt;
+        const QByteArrayView bytes = reader.nextValue(type);
+        sink(name, propertyValue(*type, bytes));
+    }
 }
 
 std::vector<PropertyItem> readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf) {

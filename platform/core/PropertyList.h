@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     PropertyListWriter& boolean(std::string_view name, bool value);
     PropertyListWriter& color(std::string_view name, const QColor& value);
     PropertyListWriter& string(std::string_view name, const QString& value);
+    // A String given as its UTF-8 bytes.
+    PropertyListWriter& utf8String(std::string_view name, std::string_view utf8);
     PropertyListWriter& add(std::string_view name, const PropertyValue& value);
     const QByteArray& bytes() const { return bytes_; }
 
@@ -44,13 +47,60 @@ private:
     QByteArray bytes_;
 };
 
+// Reads a list one item at a time, checking each item whole before handing
+// out its value: a name the caller does not know, a name with no space after
+// it, a Boolean byte other than 00 or 01, or a value that runs past the end
+// throws PropertyListException. Never reads past the end of the list.
+class PropertyListReader {
+public:
+    explicit PropertyListReader(QByteArrayView list) : list_(list) {}
+
+    bool atEnd() const { return pos_ >= list_.size(); }
+    // The next item's name, a view into the list.
+    QByteArrayView nextName();
+    // Checks and passes the value of the item just named, given the type the
+    // caller found for the name (nothing for a name it does not know), and
+    // returns the value's bytes: for a String its text, without the length.
+    QByteArrayView nextValue(std::optional<PropertyType> type);
+
+private:
+    // Claims the next count bytes of the value and returns where they start.
+    qsizetype take(qsizetype count);
+
+    QByteArrayView list_;
+    qsizetype pos_ = 0;
+    qsizetype itemStart_ = 0;
+    QByteArrayView name_;
+    PropertyType type_ = PropertyType::Int32;
+};
+
+// The value that checked bytes (as nextValue returns them) hold.
+std::int32_t int32Value(QByteArrayView bytes);
+bool booleanValue(QByteArrayView bytes);
+QColor colorValue(QByteArrayView bytes);
+QString stringValue(QByteArrayView bytes);
+PropertyValue propertyValue(PropertyType type, QByteArrayView bytes);
+
+// The same, chosen by the C++ type: std::int32_t, bool, QColor or QString.
+template <class V> V valueAs(QByteArrayView bytes) {
+    if constexpr (std::is_same_v<V, std::int32_t>)
+        return int32Value(bytes);
+    else if constexpr (std::is_same_v<V, bool>)
+        return booleanValue(bytes);
+    else if constexpr (std::is_same_v<V, QColor>)
+        return colorValue(bytes);
+    else {
+        static_assert(std::is_same_v<V, QString>,
+                      "a property value is int32, bool, QColor or QString");
+        return stringValue(bytes);
+    }
+}
+
 // Looks a property name up, without regard to letter case, and gives its type,
 // or nothing when the target has no such property.
 using PropertyTypeLookup = std::function<std::optional<PropertyType>(QByteArrayView name)>;
 
-// Reads a whole list. Throws PropertyListException for a name the lookup does
-// not know, a name with no space after it, a Boolean byte other than 00 or 01,
-// or a value that runs past the end; never reads past the end of the list.
+// Reads a whole list with a PropertyListReader; a missing lookup knows no name.
 std::vector<PropertyItem> readPropertyList(QByteArrayView list, const PropertyTypeLookup& typeOf);
 
 // Reads a list the same way, handing each item to the sink as soon as it is

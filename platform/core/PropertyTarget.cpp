@@ -2,20 +2,34 @@
 
 #include "platform/core/PropertyTable.h"
 
+#include <QVarLengthArray>
+#include <cstring>
 #include <optional>
 
 namespace platform {
 
+namespace {
+
+// What a control's list keeps, at least: its Index, the four Lock properties
+// and AutoDeactivate.
+constexpr std::size_t kTypicalStored = 8;
+
+} // namespace
+
 PropertyTarget::~PropertyTarget() = default;
 
-void PropertyTarget::store(const char* name, const PropertyValue& value) {
+void PropertyTarget::store(const char* name, PropertyValue value) {
     for (auto& [key, kept] : stored_) {
-        if (key == name) {
-            kept = value;
+        // A table's name is mostly the very string kept before; others
+        // mostly differ in their first letter.
+        if (key == name || (key[0] == name[0] && std::strcmp(key, name) == 0)) {
+            kept = std::move(value);
             return;
         }
     }
-    stored_.emplace_back(name, value);
+    if (stored_.empty())
+        stored_.reserve(kTypicalStored);
+    stored_.emplace_back(name, std::move(value));
 }
 
 const PropertyValue* PropertyTarget::findStored(std::string_view name) const {
@@ -46,21 +60,24 @@ QString PropertyTarget::storedString(const char* name) const {
 
 void SetProperties(PropertyTarget& target, QByteArrayView list) {
     const PropertyTable& table = target.propertyTable();
-    // Each name is looked up once: the reader asks for its type, then hands
-    // over the value, which is kept with the property found.
-    std::vector<std::pair<const PropertyDef*, PropertyValue>> items;
-    const PropertyDef* current = nullptr;
-    readPropertyList(
-        list,
-        [&](QByteArrayView name) -> std::optional<PropertyType> {
-            current = table.find(name);
-            if (!current)
-                return std::nullopt;
-            return current->type;
-        },
-        [&](QByteArrayView, PropertyValue&& value) { items.emplace_back(current, std::move(value)); });
-    for (const auto& [def, value] : items)
-        def->apply(target, *def, value);
+    // Once for the list: every setter of the table can be called on the target.
+    table.checkTarget(target);
+    // The whole list is read and checked first, each name looked up once;
+    // each value is converted only when its setter is called.
+    struct Item {
+        const PropertyDef* def;
+        QByteArrayView value;
+    };
+    QVarLengthArray<Item, 64> items;
+    PropertyListReader reader(list);
+    while (!reader.atEnd()) {
+        const PropertyDef* def = table.find(reader.nextName());
+        const QByteArrayView value =
+            reader.nextValue(def ? std::optional(def->type) : std::nullopt);
+        items.append({def, value});
+    }
+    for (const Item& item : items)
+        item.def->apply(target, *item.def, item.value);
 }
 
 } // namespace platform

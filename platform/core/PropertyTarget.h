@@ -23,8 +23,10 @@ public:
     // The properties of the object's class, inherited ones included.
     virtual const PropertyTable& propertyTable() const = 0;
 
-    // Keeps the value of a property that changes nothing on screen.
-    void store(const char* name, const PropertyValue& value);
+    // Keeps the value of a property that changes nothing on screen. The name
+    // is kept as it is given: a string that lives as long as the program,
+    // such as a property table's.
+    void store(const char* name, PropertyValue value);
 
 protected:
     // The kept value of a property, or the fallback when none was set.
@@ -36,12 +38,14 @@ private:
     const PropertyValue* findStored(std::string_view name) const;
 
     // A handful per object, looked up by short names: a scan beats hashing.
-    std::vector<std::pair<std::string, PropertyValue>> stored_;
+    std::vector<std::pair<const char*, PropertyValue>> stored_;
 };
 
 // Gives the target every property of the list. The whole list is read first:
 // a malformed list throws PropertyListException and sets nothing. Then the
-// items are applied one by one in list order.
+// items are applied one by one in list order, each by a direct call of its
+// setter. A target whose table is not one of its class (or of a base) throws
+// RuntimeException and is not touched.
 void SetProperties(PropertyTarget& target, QByteArrayView list);
 
 } // namespace platform

@@ -5,17 +5,22 @@
 
 #include "app/Brindlemoor.h"
 #include "menubar/MenuBar1.h"
+#include "menubar/MenuTable.h"
 #include "platform/Application.h"
 #include "platform/MenuBarView.h"
 #include "platform/MenuItem.h"
 #include "platform/Runtime.h"
+#include "platform/core/Utf8.h"
+#include "window/ControlTable.h"
 #include "window/mein.h"
 
 #include "support/EventLoopRunner.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMenuBar>
+#include <QRawFont>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,6 +97,45 @@ TEST_F(StartupTest, StartupPreparesTheFrameworkThenOpensTheOneWindow) {
     EXPECT_EQ(openMeinWindows(), 1);
     EXPECT_EQ(openMein()->controls().size(), 100u);
     EXPECT_EQ(openMein()->MenuBar(), platform::RuntimeApplication()->MenuBar());
+}
+
+// Every text the window opens with, the menus' included, in one string.
+QString allWindowTexts() {
+    QString texts = QStringLiteral("メインページ");
+    const auto add = [&texts](std::string_view text) { texts += platform::qs(text); };
+    for (const window::ControlRow& row : window::controlTable()) {
+        add(row.text);
+        add(row.cueText);
+        add(row.helpTag);
+    }
+    add(window::tabPanelDefinition());
+    for (const menubar::MenuRow& row : menubar::menuTable())
+        add(row.text);
+    return texts;
+}
+
+TEST_F(StartupTest, StartupGivesTheApplicationOneFontWithEveryLetterOfTheTexts) {
+    const QFont original = QApplication::font();
+    const QStringList installed = QFontDatabase::families();
+    const bool hasTextFont = installed.contains(QStringLiteral("Noto Sans CJK JP")) ||
+                             installed.contains(QStringLiteral("Source Han Sans JP"));
+    app::Startup();
+    const QFont font = QApplication::font();
+    QApplication::setFont(original);
+    EXPECT_EQ(font.pointSizeF(), original.pointSizeF());
+    if (!hasTextFont) {
+        // Qt's own fallbacks draw the Japanese letters, as without the step.
+        EXPECT_EQ(font, original);
+        return;
+    }
+    // The font itself has them all: no letter needs a fallback font.
+    const QRawFont raw = QRawFont::fromFont(font);
+    ASSERT_TRUE(raw.isValid());
+    for (const uint letter : allWindowTexts().toUcs4()) {
+        if (letter != '\r') {
+            EXPECT_TRUE(raw.supportsCharacter(letter)) << "U+" << std::hex << letter;
+        }
+    }
 }
 
 TEST_F(StartupTest, FinalizeReleasesOnlyTheModulesReferenceToTheMenuBar) {

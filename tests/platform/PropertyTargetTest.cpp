@@ -2,12 +2,12 @@
 // applied in list order; a malformed list applies nothing.
 #include "TestWindow.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/Label.h"
-#include "platform/core/PropertyTable.h"
 #include "platform/PushButton.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/PropertyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +107,24 @@ TEST_F(PropertyTargetTest, AnEmptyStringAndAZeroInt32TakeTheSameFourBytes) {
     EXPECT_EQ(field->HelpTag(), "");
     EXPECT_EQ(field->CueText(), "");
     EXPECT_EQ(field->Top(), 9);
+}
+
+// A target whose class gives it the table of another class: the setters of
+// that table cannot be called on it.
+class MisTabled : public PropertyTarget {
+public:
+    const PropertyTable& propertyTable() const override { return field->propertyTable(); }
+    TextField* field = nullptr;
+};
+
+TEST_F(PropertyTargetTest, ATableOfAnotherClassIsRefusedBeforeAnyItemIsApplied) {
+    MisTabled target;
+    target.field = create<TextField>(ControlClass::TextField, "Field");
+    PropertyListWriter list;
+    list.int32("Left", 5).string("Text", "changed");
+    EXPECT_THROW(SetProperties(target, list.bytes()), RuntimeException);
+    EXPECT_EQ(target.field->Left(), 0);
+    EXPECT_EQ(target.field->Text(), "");
 }
 
 TEST_F(PropertyTargetTest, IndexReadsSigned) {

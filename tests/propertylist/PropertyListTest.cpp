@@ -105,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "00000004 610D620D"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(PropertyListWriter, AStringGivenAsUtf8BytesIsWrittenAsTheSameStringText) {
+    for (const char* text : {"", "ImageWell5", "体力値：", "a\rb\r"}) {
+        EXPECT_EQ(PropertyListWriter().utf8String("Text", text).bytes(),
+                  PropertyListWriter().string("Text", QString::fromUtf8(text)).bytes())
+            << text;
+    }
+}
+
 TEST(PropertyListReader, ReadsIndexBytes80000000AsSignedMinimum) {
     const auto items = readExact(QByteArray("Index ") + hex("80000000"));
     ASSERT_EQ(items.size(), 1u);
