@@ -3,8 +3,8 @@
 #include "app/Brindlemoor.h"
 #include "menubar/MenuBar1.h"
 #include "platform/ApplicationFont.h"
-#include "platform/core/Exceptions.h"
 #include "platform/Runtime.h"
+#include "platform/core/Exceptions.h"
 #include "window/mein.h"
 
 #include <QStringView>

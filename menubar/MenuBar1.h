@@ -2,8 +2,8 @@
 // The program's one menu bar: a File menu with the quit item and the standard
 // Edit menu, built from the menu table. The application object and the main
 // window share one instance, created on the first request.
-#include "platform/core/ClassRecord.h"
 #include "platform/MenuBar.h"
+#include "platform/core/ClassRecord.h"
 
 #include <memory>
 

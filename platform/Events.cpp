@@ -1,8 +1,8 @@
 #include "platform/Events.h"
 
 #include "platform/Delegate.h"
-#include "platform/core/Exceptions.h"
 #include "platform/RectControl.h"
+#include "platform/core/Exceptions.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/core/PropertyTable.h"
 #include "platform/Runtime.h"
+#include "platform/core/PropertyTable.h"
 
 namespace platform {
 

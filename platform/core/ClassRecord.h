@@ -10,13 +10,13 @@ namespace platform {
 
 struct MethodRecord {
     QString name;
-    QString signature;     // parameter and result types, e.g. "( PushButton )"
+    QString signature;      // parameter and result types, e.g. "( PushButton )"
     QStringList attributes; // e.g. "__Scope=Public", "Hidden"
 };
 
 struct HookRecord {
-    QString event;   // the hook's event name, in the base class's order
-    bool filled;     // whether the class supplies a handler for it
+    QString event; // the hook's event name, in the base class's order
+    bool filled;   // whether the class supplies a handler for it
 };
 
 struct ClassRecord {

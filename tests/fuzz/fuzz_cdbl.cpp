@@ -3,12 +3,13 @@
 // may crash or trip a sanitizer on the way.
 #include "platform/core/Conversions.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const double d = platform::CDbl(text);
     const std::int32_t hp = platform::RuntimeCvtReal64ToSInt32(d);
     const QString written = platform::Str(hp);

@@ -18,9 +18,9 @@ namespace {
 std::optional<platform::PropertyType> typeOf(QByteArrayView name) {
     using T = platform::PropertyType;
     static const QHash<QByteArray, T> types = {
-        {"name", T::String}, {"text", T::String},   {"left", T::Int32},
-        {"index", T::Int32}, {"visible", T::Boolean}, {"textcolor", T::Color},
-        {"i", T::Int32},     {"b", T::Boolean},     {"c", T::Color}, {"s", T::String},
+        {"name", T::String},     {"text", T::String},     {"left", T::Int32}, {"index", T::Int32},
+        {"visible", T::Boolean}, {"textcolor", T::Color}, {"i", T::Int32},    {"b", T::Boolean},
+        {"c", T::Color},         {"s", T::String},
     };
     const auto it = types.constFind(name.toByteArray().toLower());
     if (it == types.constEnd())

@@ -6,10 +6,10 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/core/Exceptions.h"
 #include "platform/PushButton.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
+#include "platform/core/Exceptions.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,9 +1,9 @@
 // MenuItem: the tree of named items, lookups and shortcut texts.
 #include "platform/MenuItem.h"
-#include "platform/core/Exceptions.h"
 #include "platform/MenuBar.h"
 #include "platform/QuitMenuItem.h"
 #include "platform/Runtime.h"
+#include "platform/core/Exceptions.h"
 
 #include <QKeySequence>
 #include <gtest/gtest.h>

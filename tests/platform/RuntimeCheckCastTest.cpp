@@ -2,11 +2,11 @@
 // raises.
 #include "TestWindow.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/Label.h"
 #include "platform/MenuItem.h"
 #include "platform/QuitMenuItem.h"
 #include "platform/TextField.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/core/Exceptions.h"
 #include "platform/PushButton.h"
 #include "platform/Runtime.h"
-#include "platform/core/RuntimeCheckCast.h"
 #include "platform/Window.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/RuntimeCheckCast.h"
 
 #include <QApplication>
 #include <QTimer>

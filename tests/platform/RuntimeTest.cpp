@@ -6,12 +6,12 @@
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/core/Exceptions.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"
 #include "platform/QuitMenuItem.h"
 #include "platform/Runtime.h"
+#include "platform/core/Exceptions.h"
 
 #include <QAction>
 #include <QPointer>

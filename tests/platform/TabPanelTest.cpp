@@ -2,9 +2,9 @@
 // coordinates and show only while their page is current.
 #include "TestWindow.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/PushButton.h"
 #include "platform/TabPanel.h"
+#include "platform/core/Exceptions.h"
 
 #include <QTabBar>
 #include <QTest>

@@ -3,11 +3,11 @@
 // helpers that build property lists and controls the way a window's creation
 // step does.
 #include "platform/ControlClass.h"
+#include "platform/RectControl.h"
+#include "platform/Window.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/PropertyTarget.h"
-#include "platform/RectControl.h"
 #include "platform/core/RuntimeCheckCast.h"
-#include "platform/Window.h"
 
 #include <QApplication>
 #include <QPointer>

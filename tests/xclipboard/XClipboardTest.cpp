@@ -10,8 +10,8 @@
 #include "platform/MenuItem.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
-#include "support/XvfbServer.h"
 #include "support/EventLoopRunner.h"
+#include "support/XvfbServer.h"
 #include "window/mein.h"
 
 #include <QAction>
