@@ -1,29 +1,16 @@
 #include "app/Startup.h"
 
 #include "app/Brindlemoor.h"
+#include "app/TextFont.h"
 #include "menubar/MenuBar1.h"
 #include "platform/ApplicationFont.h"
 #include "platform/Runtime.h"
 #include "platform/core/Exceptions.h"
 #include "window/mein.h"
 
-#include <QStringView>
-#include <array>
 #include <memory>
 
 namespace app {
-
-namespace {
-
-// Families with both the Japanese and the Latin letters of the game's texts,
-// in order of preference: fontconfig's own choice for Japanese on Debian
-// (fonts-noto-cjk), then the same design under its other name.
-constexpr std::array<QStringView, 2> kTextFontFamilies = {
-    u"Noto Sans CJK JP",
-    u"Source Han Sans JP",
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     // The game takes no command line; only the program's name goes on.

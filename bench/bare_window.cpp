@@ -1,7 +1,12 @@
 // The plain-Qt program that startup.sh times beside the game: a main window
 // of the game's size and title with a File menu whose quit item answers
 // Ctrl+Q, and nothing else; closing the window ends it. With --latin its texts
-// are ASCII, so no CJK font is needed to draw them.
+// are ASCII, so no CJK font is needed to draw them. Like the game, it draws
+// with the game's text font when one is installed (--system-font: Qt's own
+// choice, a Latin font with a fallback searched per script).
+#include "app/TextFont.h"
+#include "platform/ApplicationFont.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -11,8 +16,14 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool latin = argc > 1 && std::strcmp(argv[1], "--latin") == 0;
+    bool latin = false, systemFont = false;
+    for (int i = 1; i < argc; ++i) {
+        latin = latin || std::strcmp(argv[i], "--latin") == 0;
+        systemFont = systemFont || std::strcmp(argv[i], "--system-font") == 0;
+    }
     QApplication application(argc, argv);
+    if (!systemFont)
+        platform::UseApplicationFontFamily(app::kTextFontFamilies);
     QMainWindow window;
     window.setWindowTitle(latin ? QStringLiteral("Main page") : QStringLiteral("メインページ"));
     QMenu* file =

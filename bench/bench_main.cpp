@@ -103,12 +103,16 @@ private:
     std::set<std::string> names_;
 };
 
-// One window of each kind built and gone before any figure is taken, so that
-// what Qt sets up once per process (fonts, style, the shared menu bar) is
-// counted against neither side.
+// One window of each kind built, painted and gone before any figure is
+// taken, so that what Qt sets up once per process (fonts, style, the shared
+// menu bar, the glyphs the first paint draws) is counted against neither side.
 void warmUp() {
-    delete window::mein::implicitInstance();
-    delete new PlainQtWindow(PlainPictures::kept());
+    window::mein* ours = window::mein::implicitInstance();
+    QCoreApplication::processEvents();
+    delete ours;
+    auto* plain = new PlainQtWindow(PlainPictures::kept());
+    QCoreApplication::processEvents();
+    delete plain;
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

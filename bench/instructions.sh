@@ -8,16 +8,13 @@
 #   VARIANTS  (default "cached decoding cached_painted decoding_painted")
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$here/build-bench}
 reps=${REPS:-5}
 variants=${VARIANTS:-cached decoding cached_painted decoding_painted}
-"$here/scripts/install-deps.sh" libbenchmark-dev valgrind
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMOOR_BENCHMARKS=ON >/dev/null
-fi
-cmake --build "$build" --target window_bench >/dev/null
+# shellcheck source=bench/common.sh
+source "$here/bench/common.sh"
+BENCH_PACKAGES=valgrind bench_build window_bench
 out=$(mktemp)
-trap 'rm -f "$out" "$out.log"' EXIT
+bench_on_exit "rm -f '$out' '$out.log'"
 
 echo "CPU: $(grep -m 1 '^model name' /proc/cpuinfo | sed 's/^[^:]*: *//'); callgrind, $reps builds per side"
 printf '%-18s %14s %14s %7s  %s\n' variant mein "plain Qt" ratio target

@@ -5,7 +5,8 @@
 # startup_bench.cpp): ROUNDS rounds (default 40), each program once per round
 # in rotating order, per-round ratios and their medians.
 #   BUILD_DIR (default build-bench/)
-#   BARE_ARGS  e.g. --latin for a bare window with ASCII texts only
+#   BARE_ARGS  e.g. --latin for a bare window with ASCII texts only,
+#              --system-font for Qt's own font choice instead of the game's
 #   DBUS       unset: the environment's session bus, if any, is used as it is;
 #              none: the programs get no DBUS_SESSION_BUS_ADDRESS;
 #              session: a private session bus is started for the whole run
@@ -14,36 +15,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 rounds=${ROUNDS:-40}
-build=${BUILD_DIR:-$here/build-bench}
-
-"$here/scripts/install-deps.sh" libbenchmark-dev xvfb libxcb1-dev libxcb-damage0-dev pkg-config dbus-bin dbus-daemon
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMOOR_BENCHMARKS=ON >/dev/null
-fi
-cmake --build "$build" --target brindlemoor bare_window plain_window startup_bench >/dev/null
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number itself and writes it once it accepts
-# connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 500); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.02
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+# shellcheck source=bench/common.sh
+source "$here/bench/common.sh"
+BENCH_PACKAGES="dbus-bin dbus-daemon" bench_build brindlemoor bare_window plain_window startup_bench
+bench_start_xvfb
 
 options=(--rounds "$rounds" --timeout "${TIMEOUT:-20}")
 [ -n "${VERBOSE:-}" ] && options+=(--verbose)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Instructions from start to the first painted frame and from start to exit,
 # counted by callgrind for the game, the bare window (bare_window.cpp) and the
-# game's window in plain Qt (plain_window.cpp), each under its own Xvfb on the
-# xcb platform. Each program is the real one with first_frame_hook.cpp linked
+# game's window in plain Qt (plain_window.cpp), in turn on a private Xvfb, on
+# the xcb platform. Each program is the real one with first_frame_hook.cpp linked
 # in: it leaves its event loop once its first frame is painted, as Ctrl+Q
 # would end it. Unlike times, the counts hold steady on a loaded machine.
 #   BUILD_DIR (default build-bench/), PROGRAMS (default "brindlemoor
@@ -10,42 +10,21 @@
 #   callgrind_annotate.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD_DIR:-$here/build-bench}
 programs=${PROGRAMS:-brindlemoor bare_window plain_window}
 
-"$here/scripts/install-deps.sh" libbenchmark-dev valgrind xvfb
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMOOR_BENCHMARKS=ON >/dev/null
-fi
+# shellcheck source=bench/common.sh
+source "$here/bench/common.sh"
 targets=()
 for p in $programs; do targets+=("${p}_first_frame"); done
-cmake --build "$build" --target "${targets[@]}" >/dev/null
-
+BENCH_PACKAGES=valgrind bench_build "${targets[@]}"
+bench_start_xvfb
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it listens.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 250); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.02
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
+if [ -n "${KEEP_WORK:-}" ]; then
+    bench_on_exit "echo 'kept $work' >&2"
+else
+    bench_on_exit "rm -rf '$work'"
+fi
 export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
 
 summary() { awk '/^summary:/ { print $2 }' "$1"; }
 

@@ -7,14 +7,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:-$here/docs/screenshot.png}
-build=${BUILD_DIR:-$here/build-bench}
-"$here/scripts/install-deps.sh" libbenchmark-dev
-BUILD_DIR=$build CMAKE_ARGS="-DBRINDLEMOOR_BENCHMARKS=ON ${CMAKE_ARGS:-}" "$here/scripts/setup.sh"
-if [ ! -x "$build/bin/grab_window" ]; then
-    # A build folder configured earlier without the tools.
-    cmake -S "$here" -B "$build" -DBRINDLEMOOR_BENCHMARKS=ON >/dev/null
-    cmake --build "$build" --target grab_window >/dev/null
-fi
+# shellcheck source=bench/common.sh
+source "$here/bench/common.sh"
+bench_build grab_window
 mkdir -p "$(dirname "$out")"
 QT_QPA_PLATFORM=offscreen "$build/bin/grab_window" "$out" 2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2)
 echo "saved $out"
