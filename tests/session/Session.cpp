@@ -355,8 +355,8 @@ void Session::typeIntoField() {
     qsizetype typed = 0;
     for (const Key& key : keys)
         typed += key.text.size();
-    // Replace the text, or add to it while it stays well below the field's
-    // length limit.
+    // Replace the text, or add to it while it stays short enough to keep a
+    // long session quick.
     const bool replace = random_.bounded(2) == 0 || model.text().size() + typed > 20000;
     QString all;
     for (const Key& key : keys)
@@ -396,7 +396,7 @@ void Session::editCommand() {
     const ControlRow& row = *fields[random_.bounded(static_cast<quint32>(fields.size()))];
     const std::string command = commands[random_.bounded(static_cast<quint32>(commands.size()))];
     FieldModel& model = model_.field(qs(row.name));
-    // A paste at the end stays well below the field's length limit.
+    // A paste at the end keeps the field short enough for a quick session.
     const bool selectAll =
         random_.bounded(2) == 0 ||
         (command == "EditPaste" && model.text().size() + clipboard_.size() > 20000);
