@@ -4,18 +4,19 @@
 #include <QtGlobal>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <cerrno>
 #include <chrono>
-#include <csignal>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #endif
@@ -81,115 +82,111 @@ std::string noAnswer(const std::string& display) {
     return "no display answers at DISPLAY=" + display;
 }
 
-// Opens an X connection the way Qt's xcb platform does and says what stops
-// it, or nothing. libxcb writes a server's refusal to stderr itself; the
-// caller points stderr at `refusal`, a non-blocking pipe read here.
-std::string xConnectionProblem(const std::string& display, int refusal) {
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
-    const int error = xcb_connection_has_error(connection);
-    int roots = 0;
-    if (error == 0)
-        roots = xcb_setup_roots_length(xcb_get_setup(connection));
-    xcb_disconnect(connection);
-
-    if (error == XCB_CONN_CLOSED_PARSE_ERR)
-        return noAnswer(display) + " (not an X display name)";
-    if (error == XCB_CONN_CLOSED_INVALID_SCREEN || (error == 0 && screen >= roots)) {
-        char* host = nullptr;
-        int number = 0;
-        if (xcb_parse_display(display.c_str(), &host, &number, &screen) != 0)
-            std::free(host);
-        return "the X server at DISPLAY=" + display + " has no screen " + std::to_string(screen);
-    }
-    if (error == 0)
-        return {};
-    char said[512];
-    const ssize_t length = ::read(refusal, said, sizeof said);
-    const std::string reason =
-        oneLine(std::string_view(said, length > 0 ? static_cast<std::size_t>(length) : 0));
-    if (!reason.empty())
-        return "the X server at DISPLAY=" + display + " refuses the connection: " + reason;
-    return noAnswer(display);
-}
-
-// Runs xConnectionProblem in a child process: a display that never answers
-// cannot hold start-up longer than kXProbeTimeout, and libxcb's own output
-// stays out of this process's stderr. Before Qt starts the process has a
-// single thread, so forking is safe.
-std::string xDisplayProblem(const std::string& display) {
-    int result[2];
-    int refusal[2];
-    if (::pipe2(result, O_CLOEXEC) != 0)
-        return {}; // cannot probe: let Qt try
-    if (::pipe2(refusal, O_CLOEXEC | O_NONBLOCK) != 0) {
-        ::close(result[0]);
-        ::close(result[1]);
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(result[0]);
-        ::dup2(refusal[1], STDERR_FILENO);
-        // '+' then the problem, or '+' alone when the display is usable.
-        const std::string answer = "+" + xConnectionProblem(display, refusal[0]);
-        std::size_t written = 0;
-        while (written < answer.size()) {
-            const ssize_t n = ::write(result[1], answer.data() + written, answer.size() - written);
-            if (n <= 0 && errno != EINTR)
-                break;
-            written += n > 0 ? static_cast<std::size_t>(n) : 0;
-        }
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    ::close(refusal[0]);
-    ::close(refusal[1]);
-    if (child < 0) {
-        ::close(result[0]);
-        return {};
-    }
-
-    std::string answer;
+// One attempt at an X connection, shared with the thread that makes it: the
+// thread may outlive the wait for it when the server never answers.
+struct XAttempt {
+    std::mutex mutex;
+    std::condition_variable done;
     bool finished = false;
-    const auto deadline = std::chrono::steady_clock::now() + kXProbeTimeout;
-    while (!finished) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        pollfd ready{result[0], POLLIN, 0};
-        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
-        if (polled < 0 && errno == EINTR)
-            continue;
-        if (polled <= 0)
-            break;
-        char buffer[512];
-        const ssize_t n = ::read(result[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            finished = true;
-        else if (answer.size() < 4096)
-            answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(result[0]);
-    if (!finished)
-        ::kill(child, SIGKILL);
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    xcb_connection_t* connection = nullptr;
+    int screen = 0;
+};
 
-    if (!finished)
-        return noAnswer(display) + " (no reply within " + std::to_string(kXProbeTimeout.count()) +
-               " s)";
-    if (answer.empty() || answer.front() != '+')
-        return noAnswer(display) + " (the probe failed)";
-    return answer.substr(1);
+// Reads what libxcb wrote of a server's refusal: printable, on one line.
+std::string refusalText(int fd) {
+    char said[512];
+    const ssize_t length = ::read(fd, said, sizeof said);
+    return oneLine(std::string_view(said, length > 0 ? static_cast<std::size_t>(length) : 0));
 }
 
 } // namespace
 
-std::string missingDisplayReason() {
+// Opens an X connection the way Qt's xcb platform does and says what stops
+// it. The connection is made on a thread of its own, so that a server that
+// never answers cannot hold start-up longer than kXProbeTimeout; before Qt
+// starts nothing else runs. libxcb writes a server's refusal straight to
+// stderr, so stderr goes to a pipe while it connects and the refusal becomes
+// part of the one line. A usable connection is kept (see the header).
+std::string DisplayProbe::xDisplayProblem(const std::string& display) {
+    int refusal[2] = {-1, -1};
+    int savedStderr = -1;
+    std::fflush(stderr);
+    if (::pipe2(refusal, O_CLOEXEC | O_NONBLOCK) == 0) {
+        savedStderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (savedStderr < 0 || ::dup2(refusal[1], STDERR_FILENO) < 0) {
+            if (savedStderr >= 0)
+                ::close(savedStderr);
+            savedStderr = -1;
+        }
+        ::close(refusal[1]);
+    }
+
+    auto attempt = std::make_shared<XAttempt>();
+    std::thread([attempt, display] {
+        int screen = 0;
+        xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+        const std::lock_guard lock(attempt->mutex);
+        attempt->connection = connection;
+        attempt->screen = screen;
+        attempt->finished = true;
+        attempt->done.notify_all();
+    }).detach();
+    bool answered = false;
+    {
+        std::unique_lock lock(attempt->mutex);
+        answered = attempt->done.wait_for(lock, kXProbeTimeout, [&] { return attempt->finished; });
+    }
+    if (savedStderr >= 0) {
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+    }
+    const auto closeRefusal = [&] {
+        if (refusal[0] >= 0)
+            ::close(refusal[0]);
+    };
+    // Unanswered, the attempt stays with its thread; the process is about to
+    // end anyway.
+    if (!answered) {
+        closeRefusal();
+        return noAnswer(display) + " (no reply within " + std::to_string(kXProbeTimeout.count()) +
+               " s)";
+    }
+
+    xcb_connection_t* connection = attempt->connection;
+    int screen = attempt->screen;
+    const int error = xcb_connection_has_error(connection);
+    const int roots = error == 0 ? xcb_setup_roots_length(xcb_get_setup(connection)) : 0;
+    std::string problem;
+    if (error == XCB_CONN_CLOSED_PARSE_ERR) {
+        problem = noAnswer(display) + " (not an X display name)";
+    } else if (error == XCB_CONN_CLOSED_INVALID_SCREEN || (error == 0 && screen >= roots)) {
+        char* host = nullptr;
+        int number = 0;
+        if (xcb_parse_display(display.c_str(), &host, &number, &screen) != 0)
+            std::free(host);
+        problem = "the X server at DISPLAY=" + display + " has no screen " + std::to_string(screen);
+    } else if (error != 0) {
+        const std::string reason = refusal[0] >= 0 ? refusalText(refusal[0]) : std::string();
+        problem = reason.empty()
+                      ? noAnswer(display)
+                      : "the X server at DISPLAY=" + display + " refuses the connection: " + reason;
+    }
+    closeRefusal();
+    if (problem.empty())
+        connection_ = connection;
+    else
+        xcb_disconnect(connection);
+    return problem;
+}
+
+DisplayProbe::DisplayProbe() = default;
+
+DisplayProbe::~DisplayProbe() {
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
+std::string DisplayProbe::missingDisplayReason() {
     const std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
     const std::string x = qEnvironmentVariable("DISPLAY").toStdString();
     const std::string wayland = qEnvironmentVariable("WAYLAND_DISPLAY").toStdString();
@@ -206,7 +203,10 @@ std::string missingDisplayReason() {
     return "no display answers at WAYLAND_DISPLAY=" + wayland;
 }
 #else
-std::string missingDisplayReason() {
+DisplayProbe::DisplayProbe() = default;
+DisplayProbe::~DisplayProbe() = default;
+
+std::string DisplayProbe::missingDisplayReason() {
     return {};
 }
 #endif

@@ -98,7 +98,8 @@ bool RunFrameworkInitialization(const std::function<void()>& startup) {
     if (!QCoreApplication::instance()) {
         if (s.argv.empty())
             RuntimeInit();
-        if (const std::string reason = missingDisplayReason(); !reason.empty()) {
+        DisplayProbe probe; // kept open until Qt has its own connection
+        if (const std::string reason = probe.missingDisplayReason(); !reason.empty()) {
             std::fprintf(stderr, "%s: cannot open a window: %s\n", s.arguments.front().c_str(),
                          reason.c_str());
             std::fflush(stderr);
