@@ -28,6 +28,7 @@ export QT_QPA_PLATFORM=xcb
 
 summary() { awk '/^summary:/ { print $2 }' "$1"; }
 
+echo "CPU: $(grep -m 1 '^model name' /proc/cpuinfo | sed 's/^[^:]*: *//'); callgrind, one start each"
 printf '%-14s %16s %16s\n' "instructions" "to first frame" "to exit"
 for p in $programs; do
     out="$work/$p.out"
