@@ -6,8 +6,6 @@
 
 #include <QByteArray>
 #include <QtGlobal>
-#include <chrono>
-#include <thread>
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
@@ -15,21 +13,20 @@
 namespace {
 
 TEST(DisplayProbe, AServerWithNoOtherClientStillTakesTheConnectionThatFollows) {
-    XvfbServer server;
-    ASSERT_TRUE(server.isRunning()) << server.error();
     qputenv("QT_QPA_PLATFORM", QByteArray("xcb"));
-    qputenv("DISPLAY", QByteArray::fromStdString(server.display()));
     qunsetenv("WAYLAND_DISPLAY");
     // A probe that closed its connection first made about one connection in
-    // three fail here.
+    // three fail here. Each round has a server of its own, so no round waits
+    // on the reset the previous one caused, however loaded the machine is.
     for (int round = 0; round < 8; ++round) {
+        XvfbServer server;
+        ASSERT_TRUE(server.isRunning()) << server.error();
+        qputenv("DISPLAY", QByteArray::fromStdString(server.display()));
         platform::DisplayProbe probe;
         ASSERT_EQ(probe.missingDisplayReason(), "") << "round " << round;
         xcb_connection_t* qtsOwn = xcb_connect(server.display().c_str(), nullptr);
         EXPECT_EQ(xcb_connection_has_error(qtsOwn), 0) << "round " << round;
         xcb_disconnect(qtsOwn);
-        // Both gone, the server resets; the next round starts after it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 }
 
