@@ -44,13 +44,18 @@ TEST(BrindlemoorExecutable, WithoutADisplayPrintsOneLineAndFails) {
     EXPECT_TRUE(errors.contains(QStringLiteral("display"))) << errors.toStdString();
 }
 
-// The game waits for its player: it must not end by itself.
-void expectKeepsRunning(const QList<QPair<QString, QString>>& variables) {
-    QProcess game;
+// No display but the variables given.
+QProcessEnvironment environmentWith(const QList<QPair<QString, QString>>& variables) {
     QProcessEnvironment environment = environmentWithoutDisplay();
     for (const auto& [name, value] : variables)
         environment.insert(name, value);
-    game.setProcessEnvironment(environment);
+    return environment;
+}
+
+// The game waits for its player: it must not end by itself.
+void expectKeepsRunning(const QList<QPair<QString, QString>>& variables) {
+    QProcess game;
+    game.setProcessEnvironment(environmentWith(variables));
     game.start(gamePath(), {});
     ASSERT_TRUE(game.waitForStarted()) << game.errorString().toStdString();
     EXPECT_FALSE(game.waitForFinished(2'000))
@@ -72,11 +77,8 @@ struct Ended {
 };
 
 Ended runGame(const QList<QPair<QString, QString>>& variables) {
-    QProcessEnvironment environment = environmentWithoutDisplay();
-    for (const auto& [name, value] : variables)
-        environment.insert(name, value);
     QProcess game;
-    game.setProcessEnvironment(environment);
+    game.setProcessEnvironment(environmentWith(variables));
     game.start(gamePath(), {});
     EXPECT_TRUE(game.waitForStarted()) << game.errorString().toStdString();
     // Long enough for the probe's own limit on a display that never answers.

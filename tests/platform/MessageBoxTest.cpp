@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/core/TextCodes.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -69,8 +70,9 @@ TEST_P(MsgBoxFitTest, BoxFitsTheScreenWithEveryCharacterReadable) {
     EXPECT_TRUE(box.readable);
     EXPECT_TRUE(box.dismissed);
     EXPECT_EQ(box.scrolls, given.scrolls);
-    if (!given.scrolls)
+    if (!given.scrolls) {
         EXPECT_TRUE(box.image == plainBoxImage(shown)) << "a text that fits looks as before";
+    }
 }
 
 const QString kName = QStringLiteral("ガラハド");

@@ -3,18 +3,17 @@
 // the box and its OK button lie on the screen, whether every character of its
 // text can be brought into view, and what it looks like. From its creation to
 // its destruction it reads every message box that opens, from inside the
-// box's own event loop, then clicks OK. Header-only.
+// box's own event loop, then clicks OK, as a ModalBoxCatcher does.
+// Header-only.
+#include "support/ModalBoxCatcher.h"
+
 #include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTest>
 #include <QTextCursor>
 #include <vector>
 
@@ -35,23 +34,9 @@ struct ReadBox {
     }
 };
 
-class MessageBoxReader : public QObject {
+class MessageBoxReader : private ModalBoxCatcher {
 public:
-    MessageBoxReader() { qApp->installEventFilter(this); }
-
-    const std::vector<ReadBox>& boxes() const { return boxes_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-                QMetaObject::invokeMethod(
-                    this, [this, box = QPointer<QMessageBox>(box)] { read(box); },
-                    Qt::QueuedConnection);
-            }
-        }
-        return false;
-    }
+    const std::vector<ReadBox>& boxes() const { return readBoxes_; }
 
 private:
     // Whether the label shows its whole text inside the box.
@@ -79,33 +64,27 @@ private:
         return firstShown && lastShown;
     }
 
-    void read(const QPointer<QMessageBox>& box) {
-        if (!box || !box->isVisible())
-            return;
-        ReadBox read;
-        read.text = box->text();
-        read.icon = box->icon();
-        read.frame = box->frameGeometry();
-        read.screenArea = box->screen()->availableGeometry();
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
+    void read(QMessageBox& box) override {
+        ReadBox seen;
+        seen.text = box.text();
+        seen.icon = box.icon();
+        seen.frame = box.frameGeometry();
+        seen.screenArea = box.screen()->availableGeometry();
+        QAbstractButton* ok = box.button(QMessageBox::Ok);
         if (ok && ok->isVisible())
-            read.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        auto* view = box->findChild<QPlainTextEdit*>();
-        read.scrolls = view && view->isVisible();
-        if (read.scrolls)
-            read.readable = (!label || !label->isVisible()) && viewShowsAll(*box, *view);
+            seen.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* view = box.findChild<QPlainTextEdit*>();
+        seen.scrolls = view && view->isVisible();
+        if (seen.scrolls)
+            seen.readable = (!label || !label->isVisible()) && viewShowsAll(box, *view);
         else
-            read.readable = label && label->isVisible() && labelShowsAll(*box, *label);
-        read.image = box->grab().toImage();
-        if (ok)
-            QTest::mouseClick(ok, Qt::LeftButton);
-        read.dismissed = !box || !box->isVisible();
-        // A box that the click could not close would block the test for good.
-        if (box && box->isVisible())
-            box->done(QMessageBox::Ok);
-        boxes_.push_back(std::move(read));
+            seen.readable = label && label->isVisible() && labelShowsAll(box, *label);
+        seen.image = box.grab().toImage();
+        readBoxes_.push_back(std::move(seen));
     }
 
-    std::vector<ReadBox> boxes_;
+    void clicked(bool closed) override { readBoxes_.back().dismissed = closed; }
+
+    std::vector<ReadBox> readBoxes_;
 };

@@ -47,6 +47,7 @@ void ModalBoxCatcher::dismiss(const QPointer<QWidget>& modal) {
         return;
     }
     boxes_.push_back({box->text(), box->icon(), box->windowModality()});
+    read(*box);
     QAbstractButton* button = box->button(QMessageBox::Ok);
     if (!button)
         button = box->defaultButton();
@@ -56,6 +57,7 @@ void ModalBoxCatcher::dismiss(const QPointer<QWidget>& modal) {
         button = box->buttons().first();
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
+    clicked(!modal || !modal->isVisible());
     // A box that a click could not close would block the test for good.
     if (modal && modal->isVisible())
         box->done(QMessageBox::Ok);

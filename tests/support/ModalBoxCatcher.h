@@ -3,7 +3,8 @@
 // destruction, every modal window that opens is dismissed as soon as its own
 // event loop runs: a message box is recorded and closed by a click on its
 // button, any other modal window is counted as foreign and closed. Needs no
-// test framework, so that a helper program can use it too.
+// test framework, so that a helper program can use it too. A catcher that
+// reads more of each box than CaughtBox keeps overrides read() and clicked().
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Called with each message box while it shows, before its button is
+    // clicked, and then with whether that click closed it.
+    virtual void read(QMessageBox& /*box*/) {}
+    virtual void clicked(bool /*closed*/) {}
 
 private:
     void dismiss(const QPointer<QWidget>& modal);
