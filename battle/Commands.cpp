@@ -1,7 +1,6 @@
 #include "battle/Commands.h"
 
 #include "battle/GameWindow.h"
-#include "battle/Primitives.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
@@ -47,10 +46,10 @@ const Command kCommands[] = {
 };
 // clang-format on
 
-// Each kind of rule goes through its own sequence.
+// Each kind of rule goes through its own sequence in Fights.cpp.
 struct RuleRunner {
     GameWindow& window;
-    void operator()(const HpCheat& cheat) const { writeHp(window, kHeroHp, cheat.hp); }
+    void operator()(const HpCheat& cheat) const { runHpCheat(window, cheat); }
     void operator()(const TrainingAction& training) const { runTraining(window, training); }
     void operator()(const SoloFight&) const { runSoloFight(window); }
     void operator()(const JointFight& fight) const { runJointFight(window, fight); }
@@ -78,6 +77,9 @@ bool TextField1_KeyDown(GameWindow* implicitInstance, const std::optional<QStrin
         throw platform::NilObjectException("no implicit instance of the window");
     if (!senderText)
         throw platform::NilObjectException("the field that raised the key event is nil");
+    // The sender is the implicit instance's own TextField1, so this writes the
+    // field's own text back into it: the name stays as it is, and the key,
+    // let through, then changes it as in any field.
     implicitInstance->setText(kHeroName, *senderText);
     return false;
 }

@@ -7,7 +7,6 @@
 #include "battle/Fights.h"
 
 #include <QString>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -16,11 +15,6 @@
 namespace battle {
 
 class GameWindow;
-
-// "オートズル": the hero's HP becomes `hp`.
-struct HpCheat {
-    std::int32_t hp;
-};
 
 // What a push button does: one of the command sequences, with its data.
 using Rule = std::variant<HpCheat, TrainingAction, SoloFight, JointFight, CheerFight>;

@@ -1,15 +1,34 @@
 #pragma once
-// The sequences of the battle commands. Each command is one row of data (see
-// Commands.cpp) run through one of these.
-#include "battle/BossSteps.h"
+// The rules the push buttons run: the HP cheat, training and the three kinds
+// of boss fight. Each command is one row of data (see Commands.cpp) run
+// through one of the sequences below; Fights.cpp holds every step they take.
 #include "battle/GameWindow.h"
-#include "battle/Narration.h"
 
 #include <QStringView>
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 namespace battle {
+
+// One piece of a narration message: a name (the text its field holds when the
+// piece is appended), a fixed phrase, or a number in plain decimal. The
+// pieces are joined with nothing between them.
+using Piece = std::variant<Field, QStringView, std::int32_t>;
+
+// "オートズル": the hero's HP becomes `hp`.
+struct HpCheat {
+    std::int32_t hp;
+};
+
+// The companion speaks, then the hero's HP grows by a draw times `gain`.
+struct TrainingAction {
+    std::vector<Piece> message;
+    double gain;
+};
+
+// The hero meets the boss alone and does not strike.
+struct SoloFight {};
 
 // Companion and hero strike the boss in turn; then the boss strikes back.
 struct JointFight {
@@ -25,18 +44,13 @@ struct CheerFight {
     std::int32_t multiplier;
 };
 
-// The companion speaks, then the hero's HP grows by a draw times `gain`.
-struct TrainingAction {
-    std::vector<Piece> message;
-    double gain;
-};
-
-// The hero meets the boss alone and does not strike.
-struct SoloFight {};
-
-Outcome runJointFight(GameWindow& window, const JointFight& fight);
-Outcome runCheerFight(GameWindow& window, const CheerFight& fight);
-Outcome runSoloFight(GameWindow& window);
+// Each runs its rule on the window. A boss fight in which someone falls ends
+// the game (its message, then quit(0)) and returns at once: after the quit
+// request nothing more is read, written, shown or drawn.
+void runHpCheat(GameWindow& window, const HpCheat& cheat);
 void runTraining(GameWindow& window, const TrainingAction& training);
+void runSoloFight(GameWindow& window);
+void runJointFight(GameWindow& window, const JointFight& fight);
+void runCheerFight(GameWindow& window, const CheerFight& fight);
 
 } // namespace battle
