@@ -45,8 +45,8 @@ void Startup() {
 }
 
 void UseTextFont() {
-    // Without any of them, Qt keeps finding fallbacks for the Japanese
-    // letters as before.
+    // With none of them installed the font stays, and Qt finds fallback
+    // fonts for the Japanese letters itself.
     (void)platform::UseApplicationFontFamily(kTextFontFamilies);
 }
 

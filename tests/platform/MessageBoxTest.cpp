@@ -71,7 +71,7 @@ TEST_P(MsgBoxFitTest, BoxFitsTheScreenWithEveryCharacterReadable) {
     EXPECT_TRUE(box.dismissed);
     EXPECT_EQ(box.scrolls, given.scrolls);
     if (!given.scrolls) {
-        EXPECT_TRUE(box.image == plainBoxImage(shown)) << "a text that fits looks as before";
+        EXPECT_TRUE(box.image == plainBoxImage(shown)) << "a fitting text looks as in a plain box";
     }
 }
 
