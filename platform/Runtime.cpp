@@ -3,7 +3,6 @@
 #include "platform/Application.h"
 #include "platform/DisplayProbe.h"
 #include "platform/MessageBox.h"
-#include "platform/Window.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodes.h"
 #include "platform/core/TypeName.h"
@@ -30,6 +29,7 @@ struct RuntimeState {
     bool externalClassesReady = false;
     bool pluginEntrypointsReady = false;
     std::shared_ptr<Application> application;
+    std::vector<QPointer<QWidget>> windows;
     bool loopRunning = false;
     int handlerDepth = 0;
     std::optional<int> pendingQuit;
@@ -146,6 +146,25 @@ std::shared_ptr<Application> RuntimeApplication() {
     return state().application;
 }
 
+void RuntimeAddWindow(QWidget* window) {
+    if (window)
+        state().windows.emplace_back(window);
+}
+
+void RuntimeRemoveWindow(QWidget* window) {
+    std::erase_if(state().windows, [window](const QPointer<QWidget>& listed) {
+        return listed.isNull() || listed == window;
+    });
+}
+
+void RuntimeDeleteWindows() {
+    // Deleting a window removes it from the list and may delete others that
+    // it owns, so work on a copy held weakly.
+    const std::vector<QPointer<QWidget>> windows = state().windows;
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+}
+
 int RuntimeRun() {
     RuntimeState& s = state();
     if (s.failed)
@@ -176,16 +195,7 @@ int RuntimeExit() {
     else if (s.lastExit)
         code = *s.lastExit;
     // Final clean-up: the windows left open, then the application object.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        // A window takes its popup menus with it, so hold them all weakly.
-        QList<QPointer<Window>> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<Window*>(widget))
-                windows.append(window);
-        }
-        for (const QPointer<Window>& window : windows)
-            delete window.data();
-    }
+    RuntimeDeleteWindows();
     s.application.reset();
     s.ownApplication.reset();
     s.pendingQuit.reset();

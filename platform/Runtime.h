@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace platform {
 
 class Application;
@@ -45,12 +47,21 @@ bool RuntimePluginEntrypointsReady();
 void RuntimeRegisterAppObject(std::shared_ptr<Application> application);
 std::shared_ptr<Application> RuntimeApplication();
 
+// The open top-level windows, held weakly, in the order they were made: a
+// window adds itself when made and leaves when destroyed.
+void RuntimeAddWindow(QWidget* window);
+void RuntimeRemoveWindow(QWidget* window);
+// Deletes every listed window still open, each taking the windows and menus
+// it owns with it. RuntimeExit does this first.
+void RuntimeDeleteWindows();
+
 // Runs the event loop until the application quits and returns the exit code.
 // A quit asked before the call (or a failed start-up) returns at once.
 int RuntimeRun();
 
-// Closes every window left, releases the application object and returns the
-// exit code of the last run (or of a quit or failure still pending).
+// Deletes every window left (RuntimeDeleteWindows), then releases the
+// application object, and returns the exit code of the last run (or of a
+// quit or failure still pending).
 int RuntimeExit();
 
 // An application-modal message box with the text and one OK button; returns

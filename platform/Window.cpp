@@ -6,6 +6,7 @@
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"
 #include "platform/RectControl.h"
+#include "platform/Runtime.h"
 #include "platform/Separator.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
@@ -80,9 +81,11 @@ Window::Window(QWidget* parent) : QWidget(parent, Qt::Window) {
     applyWindowFlags();
     applyContentLimits();
     applyContentSize();
+    RuntimeAddWindow(this);
 }
 
 Window::~Window() {
+    RuntimeRemoveWindow(this);
     unlist(this);
     // The view watches the focus, which moves while the children go.
     delete menuBarView_;

@@ -6,7 +6,9 @@
 // lists the window as its class's implicit instance (GetImplicitWindow).
 //
 // Windows are created with new and delete themselves when closed; closing the
-// last one ends the event loop with exit code 0.
+// last one ends the event loop with exit code 0. Each window is on the
+// runtime's list from construction to destruction, so that RuntimeExit
+// deletes those still open.
 #include "platform/ControlClass.h"
 #include "platform/ControlHolders.h"
 #include "platform/core/PropertyTarget.h"

@@ -15,6 +15,7 @@
 #include "window/mein.h"
 
 #include "support/EventLoopRunner.h"
+#include "support/GuiTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,17 +45,17 @@ int openMeinWindows() {
 
 // Each test starts as the process does: no application object, no menu bar,
 // no window.
-class StartupTest : public ::testing::Test {
+class StartupTest : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         menubar::MenuBar1::implicitInstanceExit();
         ASSERT_EQ(openMein(), nullptr);
     }
 
     void TearDown() override {
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window was left open";
-        // The runtime's own clean-up: windows, application object, exit state.
-        closeAllWindows();
+        GuiTest::TearDown();
+        // The runtime's own clean-up: application object, exit state.
         platform::RuntimeExit();
         menubar::MenuBar1::implicitInstanceExit();
     }

@@ -13,10 +13,10 @@
 #include "window/PictureItems.h"
 #include "window/mein.h"
 
+#include "support/GuiTest.h"
 #include "support/ModalBoxCatcher.h"
 #include "support/TestFiles.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -109,7 +109,7 @@ const BadPicture kBadPictures[] = {
      }},
 };
 
-class BadPictureTest : public ::testing::TestWithParam<std::size_t> {
+class BadPictureTest : public GuiTest, public ::testing::WithParamInterface<std::size_t> {
 protected:
     // One window built and gone first, with the real pictures, so that what
     // Qt sets up once per process (fonts, style, the shared menu bar) is not
@@ -122,6 +122,7 @@ protected:
     }
 
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         ASSERT_TRUE(folder_.isValid());
         const QDir real(realResources());
         for (const std::string_view name : window::pictures::pictureItemNames()) {
@@ -137,6 +138,7 @@ protected:
     }
 
     void TearDown() override {
+        GuiTest::TearDown();
         platform::SetApplicationBundleResourcesForTesting(std::nullopt);
         window::pictures::resetPictureItemsForTesting();
     }
@@ -193,7 +195,6 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
     EXPECT_EQ(controls, window::kControlCount);
     EXPECT_TRUE(boxes.boxes().empty()) << "a bad picture is no reason for a message box: "
                                        << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message box was left open";
 
     // The bad picture is not cached as a success: asking again still gives none.
     EXPECT_EQ(window::pictures::pictureItemNamed(victim)(), nullptr);

@@ -10,6 +10,7 @@
 #include "window/mein.h"
 
 #include "support/EventLoopRunner.h"
+#include "support/GuiTest.h"
 #include "support/ModalBoxCatcher.h"
 
 #include <QAction>
@@ -27,17 +28,13 @@ namespace {
 
 using window::mein;
 
-class MenuBar1Test : public ::testing::Test {
+class MenuBar1Test : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         window_ = mein::implicitInstance();
         ASSERT_NE(window_, nullptr);
         QGuiApplication::clipboard()->clear();
-    }
-
-    void TearDown() override {
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window was left open";
-        closeAllWindows();
     }
 
     mein* window() const { return window_; }

@@ -16,12 +16,11 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
 // A window class with handler methods, as a game window has.
-class HandlerWindow : public platformtest::TestWindow {
+class HandlerWindow : public TestWindow {
 public:
     std::vector<PushButton*> actions;
     std::vector<QString> keys;
@@ -33,11 +32,11 @@ public:
     }
 };
 
-class DelegateTest : public platformtest::WindowFixture<HandlerWindow> {
+class DelegateTest : public WindowFixture<HandlerWindow> {
 protected:
     PushButton* makeButton(const QString& name) {
-        return platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, name,
-                                                     controlList(name, 10, 10, 80, 20).bytes());
+        return makeControl<PushButton>(*window, ControlClass::PushButton, name,
+                                       controlList(name, 10, 10, 80, 20).bytes());
     }
 };
 
@@ -58,8 +57,8 @@ TEST_F(DelegateTest, ClickRunsTheBoundMethodOnceWithTheButton) {
 }
 
 TEST_F(DelegateTest, KeyDownMethodGetsTheKeyText) {
-    auto* field = platformtest::makeControl<TextField>(
-        *window, ControlClass::TextField, "Field", controlList("Field", 10, 40, 80, 20).bytes());
+    auto* field = makeControl<TextField>(*window, ControlClass::TextField, "Field",
+                                         controlList("Field", 10, 40, 80, 20).bytes());
     RuntimeAddEventHandler(field, EventId::KeyDown,
                            RuntimeCreateDelegate(&HandlerWindow::Field_KeyDown, window,
                                                  "( TextField, String ) as Boolean", 1));
@@ -120,8 +119,8 @@ TEST_F(DelegateTest, PlainAndPointerFormsCallTheirFunction) {
 
 TEST_F(DelegateTest, BindingIsCheckedAgainstTheControlAndTheEvent) {
     PushButton* button = makeButton("Button");
-    auto* field = platformtest::makeControl<TextField>(
-        *window, ControlClass::TextField, "Field", controlList("Field", 10, 40, 80, 20).bytes());
+    auto* field = makeControl<TextField>(*window, ControlClass::TextField, "Field",
+                                         controlList("Field", 10, 40, 80, 20).bytes());
     auto action = RuntimeCreateDelegate(&HandlerWindow::Button_Action, window, "( PushButton )", 1);
     auto key = RuntimeCreateDelegate(&HandlerWindow::Field_KeyDown, window,
                                      "( TextField, String ) as Boolean", 1);

@@ -15,7 +15,7 @@ PictureRef solidPicture(int width, int height, QColor color) {
     return std::make_shared<Picture>(image);
 }
 
-using ImageWellTest = platformtest::WindowFixture<>;
+using ImageWellTest = WindowFixture<>;
 
 TEST_F(ImageWellTest, PictureSetBeforeTheListStaysAndIsDrawnCentred) {
     RectControl* control = window->New(ControlClass::ImageWell);
@@ -23,7 +23,7 @@ TEST_F(ImageWellTest, PictureSetBeforeTheListStaysAndIsDrawnCentred) {
     const PictureRef picture = solidPicture(20, 10, Qt::red);
     RuntimeCheckCast<ImageWell>(window->ControlByName("Well"))->SetImage(picture);
     auto* well = RuntimeCheckCast<ImageWell>(window->ControlByName("Well"));
-    SetProperties(*well, platformtest::plainControlList("Well", 10, 10, 60, 40).bytes());
+    SetProperties(*well, plainControlList("Well", 10, 10, 60, 40).bytes());
 
     EXPECT_EQ(well->Image(), picture);
     EXPECT_EQ(well->focusPolicy(), Qt::NoFocus);

@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
-using LabelTest = platformtest::WindowFixture<>;
+using LabelTest = WindowFixture<>;
 
 TEST_F(LabelTest, FullListIsAppliedToTheLabel) {
     PropertyListWriter list = controlList("Label1", 5, 6, 100, 20);
@@ -31,8 +30,7 @@ TEST_F(LabelTest, FullListIsAppliedToTheLabel) {
         .string("DataSource", "")
         .string("DataField", "")
         .string("InitialParent", "");
-    auto* label =
-        platformtest::makeControl<Label>(*window, ControlClass::Label, "Label1", list.bytes());
+    auto* label = makeControl<Label>(*window, ControlClass::Label, "Label1", list.bytes());
 
     EXPECT_EQ(label->Text(), "残り時間：");
     EXPECT_EQ(label->text(), "残り時間：");

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
@@ -63,21 +62,19 @@ std::shared_ptr<MenuBar> buildBar() {
     return bar;
 }
 
-class MenuBarViewTest : public platformtest::WindowFixture<> {
+class MenuBarViewTest : public WindowFixture<> {
 protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         bar = buildBar();
         WindowFixture::SetUp();
         window->SetMenuBar(bar);
-        first = platformtest::makeControl<TextField>(*window, ControlClass::TextField, "First",
-                                                     controlList("First", 10, 10, 120, 22).bytes());
-        second =
-            platformtest::makeControl<TextField>(*window, ControlClass::TextField, "Second",
-                                                 controlList("Second", 10, 40, 120, 22).bytes());
-        button =
-            platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, "Button",
-                                                  controlList("Button", 10, 70, 80, 22).bytes());
+        first = makeControl<TextField>(*window, ControlClass::TextField, "First",
+                                       controlList("First", 10, 10, 120, 22).bytes());
+        second = makeControl<TextField>(*window, ControlClass::TextField, "Second",
+                                        controlList("Second", 10, 40, 120, 22).bytes());
+        button = makeControl<PushButton>(*window, ControlClass::PushButton, "Button",
+                                         controlList("Button", 10, 70, 80, 22).bytes());
         window->show();
         QApplication::setActiveWindow(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -117,7 +114,7 @@ TEST_F(MenuBarViewTest, BarShowsTitlesItemsSeparatorsAndShortcuts) {
 }
 
 TEST_F(MenuBarViewTest, WindowsSharingTheBarShowTheSameItemsAndFollowTheirChanges) {
-    auto* other = new platformtest::TestWindow;
+    auto* other = new TestWindow;
     other->SetMenuBar(bar);
     EXPECT_EQ(other->MenuBar(), window->MenuBar());
     bar->Lookup("EditCopy")->SetText("Duplicate");
@@ -190,8 +187,8 @@ TEST_F(MenuBarViewTest, EditItemsAreDisabledWhenTheyCannotAct) {
 }
 
 TEST_F(MenuBarViewTest, EditItemsActOnATextArea) {
-    auto* area = platformtest::makeControl<TextArea>(
-        *window, ControlClass::TextArea, "Area", controlList("Area", 150, 10, 200, 100).bytes());
+    auto* area = makeControl<TextArea>(*window, ControlClass::TextArea, "Area",
+                                       controlList("Area", 150, 10, 200, 100).bytes());
     area->SetText("one\rtwo");
     area->setFocus();
     choose("EditSelectAll");

@@ -12,11 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
-class PropertyTargetTest : public platformtest::WindowFixture<> {
+class PropertyTargetTest : public WindowFixture<> {
 protected:
     template <class T> T* create(ControlClass controlClass, const QString& name) {
         RectControl* control = window->New(controlClass);

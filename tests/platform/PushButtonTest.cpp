@@ -11,15 +11,13 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
-class PushButtonTest : public platformtest::WindowFixture<> {
+class PushButtonTest : public WindowFixture<> {
 protected:
     PushButton* makeButton(const QString& name, PropertyListWriter list) {
-        return platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, name,
-                                                     list.bytes());
+        return makeControl<PushButton>(*window, ControlClass::PushButton, name, list.bytes());
     }
 
     void bindCounter(PushButton* button) {
@@ -69,8 +67,8 @@ TEST_F(PushButtonTest, ReturnInAFieldClicksTheDefaultButtonAndEscapeTheCancelBut
     PushButton* ok = makeButton("Ok", controlList("Ok", 0, 0, 80, 20).boolean("Default", true));
     PushButton* cancel =
         makeButton("Cancel", controlList("Cancel", 90, 0, 80, 20).boolean("Cancel", true));
-    auto* field = platformtest::makeControl<TextField>(*window, ControlClass::TextField, "Field",
-                                                       controlList("Field", 0, 30, 80, 20).bytes());
+    auto* field = makeControl<TextField>(*window, ControlClass::TextField, "Field",
+                                         controlList("Field", 0, 30, 80, 20).bytes());
     bindCounter(ok);
     bindCounter(cancel);
     window->show();

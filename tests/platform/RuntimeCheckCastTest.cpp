@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-using RuntimeCheckCastTest = platformtest::WindowFixture<>;
+using RuntimeCheckCastTest = WindowFixture<>;
 
 TEST_F(RuntimeCheckCastTest, NilPassesAsNilAndTheRightClassAsItself) {
     RectControl* control = window->New(ControlClass::TextField);

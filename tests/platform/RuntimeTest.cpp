@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
@@ -29,15 +28,14 @@ class RuntimeTest : public ::testing::Test {
 protected:
     void TearDown() override {
         RuntimeSetExceptionHelper({});
-        platformtest::deleteTopLevelWidgets();
+        deleteTopLevelWidgets();
     }
 
     // A shown window with one button whose Action runs the given handler.
     PushButton* windowWithButton(std::function<void()> handler) {
-        window = new platformtest::TestWindow;
-        auto* button =
-            platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, "Button",
-                                                  controlList("Button", 10, 10, 80, 22).bytes());
+        window = new TestWindow;
+        auto* button = makeControl<PushButton>(*window, ControlClass::PushButton, "Button",
+                                               controlList("Button", 10, 10, 80, 22).bytes());
         ActionFunction action = [handler = std::move(handler)](QObject*, PushButton*) {
             handler();
         };
@@ -53,7 +51,7 @@ protected:
         QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
     }
 
-    QPointer<platformtest::TestWindow> window;
+    QPointer<TestWindow> window;
 };
 
 TEST_F(RuntimeTest, MsgBoxShowsTheTextModallyAndReturnsOnceDismissed) {
@@ -184,7 +182,7 @@ TEST_F(RuntimeTest, ExitDeletesEveryWindowLeftWithItsMenus) {
         bar->Append(title);
     }
     window->SetMenuBar(bar);
-    QPointer<platformtest::TestWindow> second = new platformtest::TestWindow;
+    QPointer<TestWindow> second = new TestWindow;
     second->SetMenuBar(bar);
     Quit(5);
     EXPECT_EQ(RuntimeRun(), 5);

@@ -10,7 +10,6 @@
 #include <ostream>
 
 using namespace platform;
-using platformtest::plainControlList;
 
 namespace {
 
@@ -18,13 +17,13 @@ QByteArray separatorList(const QString& name, int width, int height) {
     return plainControlList(name, 0, 120, width, height, 0, 16).bytes();
 }
 
-using SeparatorTest = platformtest::WindowFixture<>;
+using SeparatorTest = WindowFixture<>;
 
 TEST_F(SeparatorTest, FullListIsAppliedAndTheLineRunsAlongTheLongerSide) {
-    auto* wide = platformtest::makeControl<Separator>(*window, ControlClass::Separator, "Wide",
-                                                      separatorList("Wide", 200, 4));
-    auto* tall = platformtest::makeControl<Separator>(*window, ControlClass::Separator, "Tall",
-                                                      separatorList("Tall", 4, 200));
+    auto* wide = makeControl<Separator>(*window, ControlClass::Separator, "Wide",
+                                        separatorList("Wide", 200, 4));
+    auto* tall = makeControl<Separator>(*window, ControlClass::Separator, "Tall",
+                                        separatorList("Tall", 4, 200));
     window->show();
     EXPECT_EQ(wide->geometry(), QRect(0, 120, 200, 4));
     EXPECT_EQ(wide->TabIndex(), 16);
@@ -43,8 +42,7 @@ void PrintTo(const LineCase& size, std::ostream* out) {
     *out << size.width << "x" << size.height;
 }
 
-class SeparatorLineTest : public platformtest::WindowFixture<>,
-                          public ::testing::WithParamInterface<LineCase> {};
+class SeparatorLineTest : public WindowFixture<>, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(SeparatorLineTest, ShowsAVisibleLineOnAWhiteWindowWhateverItsThickness) {
     const LineCase size = GetParam();
@@ -52,13 +50,13 @@ TEST_P(SeparatorLineTest, ShowsAVisibleLineOnAWhiteWindowWhateverItsThickness) {
     window->SetHeight(200);
     window->SetHasBackColor(true);
     window->SetBackColor(Qt::white);
-    auto* line = platformtest::makeControl<Separator>(
-        *window, ControlClass::Separator, "Line", separatorList("Line", size.width, size.height));
+    auto* line = makeControl<Separator>(*window, ControlClass::Separator, "Line",
+                                        separatorList("Line", size.width, size.height));
     line->move(10, 10);
     window->show();
     const QImage image = window->grab().toImage();
-    EXPECT_TRUE(testpixels::showsALine(image, line->geometry(), QColor(Qt::white).rgb(),
-                                       size.width >= size.height ? Qt::Horizontal : Qt::Vertical));
+    EXPECT_TRUE(showsALine(image, line->geometry(), QColor(Qt::white).rgb(),
+                           size.width >= size.height ? Qt::Horizontal : Qt::Vertical));
 }
 
 INSTANTIATE_TEST_SUITE_P(Thicknesses, SeparatorLineTest,

@@ -11,11 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
-class TabPanelTest : public platformtest::WindowFixture<> {
+class TabPanelTest : public WindowFixture<> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -38,15 +37,13 @@ protected:
             .boolean("Italic", false)
             .boolean("Underline", false)
             .string("InitialParent", "");
-        return platformtest::makeControl<TabPanel>(*window, ControlClass::TabPanel, "TabPanel1",
-                                                   list.bytes());
+        return makeControl<TabPanel>(*window, ControlClass::TabPanel, "TabPanel1", list.bytes());
     }
 
     PushButton* makePageButton(const QString& name, int page, int left, int top) {
         PropertyListWriter list = controlList(name, left, top, 80, 20, page, 0);
         list.string("Caption", name).boolean("Visible", true).string("InitialParent", "TabPanel1");
-        return platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, name,
-                                                     list.bytes());
+        return makeControl<PushButton>(*window, ControlClass::PushButton, name, list.bytes());
     }
 
     void show() {
@@ -128,8 +125,7 @@ TEST_F(TabPanelTest, ControlOnPageZeroOrWithoutParentStaysOnTheWindow) {
     makePanel("a\rb");
     PropertyListWriter list = controlList("Free", 10, 10, 80, 20, 0, 0);
     list.string("Caption", "free").string("InitialParent", "");
-    auto* free = platformtest::makeControl<PushButton>(*window, ControlClass::PushButton, "Free",
-                                                       list.bytes());
+    auto* free = makeControl<PushButton>(*window, ControlClass::PushButton, "Free", list.bytes());
     show();
     EXPECT_EQ(free->PagePanel(), nullptr);
     EXPECT_TRUE(free->isVisible());

@@ -19,8 +19,6 @@
 #include <functional>
 #include <limits>
 
-namespace platformtest {
-
 class TestWindow : public platform::Window {
 public:
     QStringList hooksRun;
@@ -109,5 +107,3 @@ protected:
 
     W* window = nullptr;
 };
-
-} // namespace platformtest

@@ -9,14 +9,13 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
-class TextAreaTest : public platformtest::WindowFixture<> {
+class TextAreaTest : public WindowFixture<> {
 protected:
     TextArea* makeArea(const QByteArray& list) {
-        return platformtest::makeControl<TextArea>(*window, ControlClass::TextArea, "Area", list);
+        return makeControl<TextArea>(*window, ControlClass::TextArea, "Area", list);
     }
 };
 

@@ -14,11 +14,10 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
 
 namespace {
 
-class TextFieldTest : public platformtest::WindowFixture<> {
+class TextFieldTest : public WindowFixture<> {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
@@ -27,7 +26,7 @@ protected:
     }
 
     TextField* makeField(const QString& name, const QByteArray& list) {
-        return platformtest::makeControl<TextField>(*window, ControlClass::TextField, name, list);
+        return makeControl<TextField>(*window, ControlClass::TextField, name, list);
     }
 
     // Shows the window and puts the keyboard focus in the field.

@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-using platformtest::controlList;
-using platformtest::TestWindow;
 
 namespace {
 
@@ -59,7 +57,7 @@ std::shared_ptr<MenuBar> smallMenuBar() {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void TearDown() override { platformtest::deleteTopLevelWidgets(); }
+    void TearDown() override { deleteTopLevelWidgets(); }
 };
 
 TEST_F(WindowTest, ConstructorListsTheWindowThenRunsLayoutThenCreateControls) {
@@ -181,12 +179,11 @@ TEST_F(WindowTest, WindowMadeVisibleByItsListShowsOnceItsControlsExist) {
     window->onLayout = [](TestWindow& w) { SetProperties(w, windowList(300, 200)); };
     window->onCreateControls = [&](TestWindow& w) {
         visibleWhileCreating = w.isVisible();
-        platformtest::makeControl<TextField>(w, ControlClass::TextField, "Shown",
-                                             controlList("Shown", 10, 10, 80, 22).bytes());
+        makeControl<TextField>(w, ControlClass::TextField, "Shown",
+                               controlList("Shown", 10, 10, 80, 22).bytes());
         auto hiddenList = controlList("Hidden", 10, 40, 80, 22);
         hiddenList.boolean("Visible", false);
-        platformtest::makeControl<TextField>(w, ControlClass::TextField, "Hidden",
-                                             hiddenList.bytes());
+        makeControl<TextField>(w, ControlClass::TextField, "Hidden", hiddenList.bytes());
     };
     window->Constructor();
     EXPECT_FALSE(visibleWhileCreating);
@@ -210,8 +207,8 @@ TEST_F(WindowTest, ControlMadeAfterTheWindowShowsIsShownToo) {
     auto* window = new TestWindow;
     window->SetVisible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* field = platformtest::makeControl<TextField>(
-        *window, ControlClass::TextField, "Field", controlList("Field", 10, 10, 80, 22).bytes());
+    auto* field = makeControl<TextField>(*window, ControlClass::TextField, "Field",
+                                         controlList("Field", 10, 10, 80, 22).bytes());
     EXPECT_TRUE(field->isVisible());
 }
 
@@ -226,13 +223,13 @@ TEST_F(WindowTest, TabKeyFollowsTabIndexOnTheWindowAndWithinEachPage) {
             PropertyListWriter list =
                 controlList(name, left, page ? 200 : 10, 60, 22, page, tabIndex);
             list.string("InitialParent", page ? "Panel" : "");
-            platformtest::makeControl<TextField>(w, ControlClass::TextField, name, list.bytes());
+            makeControl<TextField>(w, ControlClass::TextField, name, list.bytes());
         };
         field("A", 0, 5, 10);
         field("B", 0, 1, 80);
         PropertyListWriter panel = controlList("Panel", 0, 100, 500, 250, 0, 7);
         panel.string("TabDefinition", "one\rtwo").int32("Value", 0);
-        platformtest::makeControl<TabPanel>(w, ControlClass::TabPanel, "Panel", panel.bytes());
+        makeControl<TabPanel>(w, ControlClass::TabPanel, "Panel", panel.bytes());
         field("C", 0, 3, 150);
         field("P2", 1, 2, 10);
         field("Q1", 2, 0, 80);
@@ -265,12 +262,10 @@ TEST_F(WindowTest, TabKeyFollowsTabIndexOnTheWindowAndWithinEachPage) {
 
 TEST_F(WindowTest, TabIndexChangedLaterIsFollowed) {
     auto* window = new TestWindow;
-    auto* first =
-        platformtest::makeControl<TextField>(*window, ControlClass::TextField, "First",
-                                             controlList("First", 0, 0, 60, 22, 0, 0).bytes());
-    auto* second =
-        platformtest::makeControl<TextField>(*window, ControlClass::TextField, "Second",
-                                             controlList("Second", 70, 0, 60, 22, 0, 1).bytes());
+    auto* first = makeControl<TextField>(*window, ControlClass::TextField, "First",
+                                         controlList("First", 0, 0, 60, 22, 0, 0).bytes());
+    auto* second = makeControl<TextField>(*window, ControlClass::TextField, "Second",
+                                          controlList("Second", 70, 0, 60, 22, 0, 1).bytes());
     window->Constructor();
     window->show();
     QApplication::setActiveWindow(window);

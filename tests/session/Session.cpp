@@ -109,12 +109,6 @@ Session::Session(quint64 seed) : random_(seed) {
     openWindow();
 }
 
-Session::~Session() {
-    platform::setRandomSource({});
-    delete window_;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void Session::openWindow() {
     window_ = window::mein::implicitInstance();
     ASSERT_NE(window_, nullptr);

@@ -6,7 +6,8 @@
 // predicted first (ModelWindow) and checked after: the texts of all text
 // fields, the message boxes shown, the draws taken, the quit request, no
 // modal window left, the pages showing only their own controls. A game that
-// ends starts a fresh window, as a new run of the program would.
+// ends starts a fresh window, as a new run of the program would. The last
+// window stays open for the test's fixture (GuiTest) to delete.
 #include "ModelWindow.h"
 
 #include "support/ModalBoxCatcher.h"
@@ -33,7 +34,6 @@ class QAction;
 class Session {
 public:
     explicit Session(quint64 seed);
-    ~Session();
 
     // Plays up to `actions` steps; stops at the first step that fails.
     void play(long actions);

@@ -4,6 +4,8 @@
 // long run; the default keeps the test short).
 #include "Session.h"
 
+#include "support/GuiTest.h"
+
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -22,7 +24,10 @@ std::optional<unsigned long long> fromEnvironment(const char* name) {
     return std::stoull(value, nullptr, 0);
 }
 
-TEST(Session, RandomPlayKeepsEveryFieldMessageAndQuitAsTheRulesSay) {
+// The fixture deletes the last window and restores the random source.
+using SessionTest = GuiTest;
+
+TEST_F(SessionTest, RandomPlayKeepsEveryFieldMessageAndQuitAsTheRulesSay) {
     const quint64 seed = fromEnvironment("BRINDLEMOOR_SESSION_SEED")
                              .value_or(QRandomGenerator::system()->generate64());
     const long actions =

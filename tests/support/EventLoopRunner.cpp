@@ -1,11 +1,8 @@
 #include "support/EventLoopRunner.h"
 
 #include "platform/Runtime.h"
-#include "platform/Window.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
+#include <QCoreApplication>
 
 LoopGuard::LoopGuard() {
     timer_.setSingleShot(true);
@@ -29,13 +26,7 @@ std::optional<int> takePendingQuit() {
     return code;
 }
 
-void closeAllWindows() {
-    // Deleting a window deletes its menus too, which are top-level widgets.
-    QList<QPointer<platform::Window>> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<platform::Window*>(widget))
-            windows.append(window);
-    for (const QPointer<platform::Window>& window : windows)
-        delete window.data();
+void deleteAllWindows() {
+    platform::RuntimeDeleteWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

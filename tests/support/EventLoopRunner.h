@@ -32,5 +32,6 @@ int runEventLoopWith(const std::function<void()>& step);
 // with its own code. Consumes the pending quit.
 std::optional<int> takePendingQuit();
 
-// Deletes every window still open, so that the next test starts with none.
-void closeAllWindows();
+// Deletes every window still open (platform::RuntimeDeleteWindows) and
+// whatever awaits deferred deletion, so that the next test starts with none.
+void deleteAllWindows();

@@ -4,8 +4,6 @@
 #include <QPoint>
 #include <QRect>
 
-namespace testpixels {
-
 // Whether some row of `area` (some column, for an upright line) is visibly
 // darker than `background` along all of its length in `image`.
 inline bool showsALine(const QImage& image, const QRect& area, QRgb background,
@@ -25,5 +23,3 @@ inline bool showsALine(const QImage& image, const QRect& area, QRgb background,
     }
     return false;
 }
-
-} // namespace testpixels

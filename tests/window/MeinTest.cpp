@@ -23,6 +23,7 @@
 #include "window/PictureItems.h"
 
 #include "support/EventLoopRunner.h"
+#include "support/GuiTest.h"
 #include "support/MessageBoxReader.h"
 #include "support/ModalBoxCatcher.h"
 #include "support/Pixels.h"
@@ -126,20 +127,17 @@ int bindingCount(mein* window) {
 
 // Every test starts with no window open and builds the one window as the game
 // does; nothing of it outlives the test.
-class MeinTest : public ::testing::Test {
+class MeinTest : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         ASSERT_EQ(platform::GetImplicitWindow(QStringLiteral("mein.mein")), nullptr);
         window_ = mein::implicitInstance();
         ASSERT_NE(window_, nullptr);
     }
 
     void TearDown() override {
-        platform::setRandomSource({});
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window was left open";
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        closeAllWindows();
+        GuiTest::TearDown();
         EXPECT_EQ(platform::GetImplicitWindow(QStringLiteral("mein.mein")), nullptr);
     }
 
@@ -296,7 +294,7 @@ TEST_F(MeinTest, EverySeparatorShowsItsLineOnTheWhiteWindow) {
         ASSERT_NE(line, nullptr) << row.name;
         const QRect area(line->mapTo(window(), QPoint(0, 0)), line->size());
         const Qt::Orientation orientation = row.width >= row.height ? Qt::Horizontal : Qt::Vertical;
-        EXPECT_TRUE(testpixels::showsALine(image, area, background, orientation)) << row.name;
+        EXPECT_TRUE(showsALine(image, area, background, orientation)) << row.name;
     }
     EXPECT_EQ(separators, 3);
 }
@@ -403,7 +401,7 @@ TEST_F(MeinTest, AClickAfterTheWindowIsGoneRaisesAndRunsNoHandler) {
     const auto delegate =
         window()->ControlByName(QStringLiteral("PushButton1"))->eventHandler(EventId::Action);
     ASSERT_NE(delegate, nullptr);
-    closeAllWindows();
+    deleteAllWindows();
     EXPECT_THROW(delegate->invokeAction(nullptr), platform::NilObjectException);
 }
 
@@ -669,9 +667,10 @@ INSTANTIATE_TEST_SUITE_P(BossAndHero, MeinGameEndTest, ::testing::ValuesIn(kGame
 // --- Pictures --------------------------------------------------------------------
 
 // The window built over a resources folder that lacks one picture file.
-class MeinMissingPictureTest : public ::testing::TestWithParam<const char*> {
+class MeinMissingPictureTest : public GuiTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         ASSERT_TRUE(dir_.isValid());
         const QDir shipped(QCoreApplication::applicationDirPath() +
                            QStringLiteral("/../Resources"));
@@ -686,8 +685,7 @@ protected:
     }
 
     void TearDown() override {
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        closeAllWindows();
+        GuiTest::TearDown();
         platform::SetApplicationBundleResourcesForTesting(std::nullopt);
         window::pictures::resetPictureItemsForTesting();
     }

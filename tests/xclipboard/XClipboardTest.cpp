@@ -10,7 +10,7 @@
 #include "platform/MenuItem.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
-#include "support/EventLoopRunner.h"
+#include "support/GuiTest.h"
 #include "support/XvfbServer.h"
 #include "window/mein.h"
 
@@ -83,9 +83,10 @@ private:
     bool ready_ = false;
 };
 
-class XClipboardTest : public ::testing::Test {
+class XClipboardTest : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         app::NewAppInstance();
         app::MakeDefaultView();
         window = qobject_cast<mein*>(platform::GetImplicitWindow(QStringLiteral("mein.mein")));
@@ -97,7 +98,7 @@ protected:
     }
 
     void TearDown() override {
-        closeAllWindows();
+        GuiTest::TearDown();
         platform::RuntimeExit();
         menubar::MenuBar1::implicitInstanceExit();
     }
