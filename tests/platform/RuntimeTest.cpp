@@ -4,6 +4,7 @@
 
 #include "support/ModalBoxCatcher.h"
 
+#include "platform/Application.h"
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/MenuBar.h"
@@ -190,6 +191,40 @@ TEST_F(RuntimeTest, ExitDeletesEveryWindowLeftWithItsMenus) {
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(bar.use_count(), 1);
+}
+
+// An application object that, when released, calls back.
+class ReleaseWatcher : public Application {
+public:
+    explicit ReleaseWatcher(std::function<void()> released) : released_(std::move(released)) {}
+    ~ReleaseWatcher() override { released_(); }
+
+private:
+    std::function<void()> released_;
+};
+
+TEST_F(RuntimeTest, ExitDeletesTheWindowsThenTheApplicationObjectAndNoOtherWidget) {
+    QPointer<TestWindow> first = new TestWindow;
+    // A window that the first one owns goes with it, and only once.
+    QPointer<TestWindow> owned = new TestWindow;
+    owned->setParent(first, Qt::Window);
+    QPointer<TestWindow> last = new TestWindow;
+    last->show();
+    delete new TestWindow; // gone before the exit
+    // A top-level widget that is no framework window is not the runtime's.
+    QPointer<QWidget> plain = new QWidget;
+    plain->show();
+    bool windowsGoneFirst = false;
+    RuntimeRegisterAppObject(std::make_shared<ReleaseWatcher>(
+        [&] { windowsGoneFirst = first.isNull() && owned.isNull() && last.isNull(); }));
+    RuntimeExit();
+    EXPECT_TRUE(windowsGoneFirst);
+    EXPECT_EQ(RuntimeApplication(), nullptr);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(owned.isNull());
+    EXPECT_TRUE(last.isNull());
+    ASSERT_FALSE(plain.isNull());
+    delete plain.data();
 }
 
 TEST_F(RuntimeTest, StartUpRunsOnceWithTheExistingApplication) {
