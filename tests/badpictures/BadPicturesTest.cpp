@@ -17,6 +17,7 @@
 #include "support/ModalBoxCatcher.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -195,6 +196,7 @@ TEST_P(BadPictureTest, WindowOpensWholeWithOnlyThatWellEmptyAndMemoryBounded) {
     EXPECT_EQ(controls, window::kControlCount);
     EXPECT_TRUE(boxes.boxes().empty()) << "a bad picture is no reason for a message box: "
                                        << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a message box was left open";
 
     // The bad picture is not cached as a success: asking again still gives none.
     EXPECT_EQ(window::pictures::pictureItemNamed(victim)(), nullptr);
