@@ -38,9 +38,11 @@ qsizetype characterStart(const QString& text, qsizetype position) {
     if (finder.isAtBoundary())
         return position;
     // The stretch's own start counts as a boundary only where the text starts.
-    if (const qsizetype previous = finder.toPreviousBoundary(); previous > 0 || from == 0)
+    const qsizetype previous = finder.toPreviousBoundary();
+    if (previous > 0 || (previous == 0 && from == 0))
         return from + previous;
-    return text.at(position).isLowSurrogate() && text.at(position - 1).isHighSurrogate()
+    return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+                   text.at(position - 1).isHighSurrogate()
                ? position - 1
                : position;
 }
