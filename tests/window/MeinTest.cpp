@@ -672,7 +672,8 @@ TEST_P(MeinLongNameFightTest, EveryBoxOpensAtOnceAndCopiesTheWholeMessage) {
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(button, Qt::LeftButton);
-    // Generous: the boxes took a second or more each for such a name.
+    // A hang guard only, far above what the boxes need: what they show is
+    // bounded below.
     EXPECT_LT(clock.elapsed(), 20'000);
     ASSERT_EQ(boxes.boxes().size(), click.messages.size());
     for (std::size_t i = 0; i < click.messages.size(); ++i) {
@@ -712,7 +713,8 @@ TEST_F(MeinTest, ANarrationOfAMillionUnbrokenCharactersOpensAtOnceAndCopiesWhole
     QElapsedTimer clock;
     clock.start();
     static_cast<battle::GameWindow*>(window())->msgBox(message);
-    // Generous: the box took half a minute for this text.
+    // A hang guard only, far above what the box needs: what it shows is
+    // bounded below.
     EXPECT_LT(clock.elapsed(), 20'000);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     const ReadBox& box = boxes.boxes().front();
@@ -731,8 +733,8 @@ TEST_F(MeinTest, ANarrationOfAMillionUnbrokenCharactersOpensAtOnceAndCopiesWhole
 
 // --- The window the boxes show over ----------------------------------------------
 
-// Once the first box of a click is dismissed, the game window is no longer
-// the active one: another top-level window is, or none is.
+// Once the first box of a click is dismissed, the game window stops being
+// the active one: another top-level window becomes it, or none is.
 class DeactivatingReader : public MessageBoxReader {
 public:
     explicit DeactivatingReader(QWidget* activated) : activated_(activated) {}
