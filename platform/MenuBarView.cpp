@@ -110,13 +110,15 @@ QAction* MenuBarView::makeAction(QObject* owner, const std::shared_ptr<MenuItem>
 }
 
 void MenuBarView::choose(const std::shared_ptr<MenuItem>& item) {
-    RuntimeCallHandler([&] {
-        if (item->Action())
-            return;
-        const EditCommand command = editCommandFor(item->Name());
-        if (command != EditCommand::None)
-            perform(command, window_ ? window_->focusWidget() : nullptr);
-    });
+    RuntimeCallHandler(
+        [&] {
+            if (item->Action())
+                return;
+            const EditCommand command = editCommandFor(item->Name());
+            if (command != EditCommand::None)
+                perform(command, window_ ? window_->focusWidget() : nullptr);
+        },
+        window_);
     updateEnabled();
 }
 

@@ -1,11 +1,17 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QWindow>
 #include <QtMath>
@@ -19,6 +25,90 @@ namespace {
 // label out afresh whenever it sizes the box, which would take seconds for a
 // long text, and no screen shows that much whole.
 constexpr qsizetype kMostLabelCharacters = 10'000;
+
+// The start of the character (grapheme cluster) that holds `position`. Looks
+// only at a short stretch around it: a cluster longer than that is cut
+// between two code points, never inside a surrogate pair.
+qsizetype characterStart(const QString& text, qsizetype position) {
+    constexpr qsizetype kReach = 32;
+    const qsizetype from = qMax<qsizetype>(position - kReach, 0);
+    const qsizetype to = qMin(position + kReach, text.size());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
+    finder.setPosition(position - from);
+    if (finder.isAtBoundary())
+        return position;
+    // The stretch's own start counts as a boundary only where the text starts.
+    const qsizetype previous = finder.toPreviousBoundary();
+    if (previous > 0 || (previous == 0 && from == 0))
+        return from + previous;
+    return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+                   text.at(position - 1).isHighSurrogate()
+               ? position - 1
+               : position;
+}
+
+// What the box's view shows of a message: the whole message, or its start and
+// its end with a line between them that stands for the characters left out.
+class ShownText {
+public:
+    explicit ShownText(const QString& message) {
+        if (message.size() <= kMessageBoxMostShownCharacters) {
+            text_ = message;
+            headEnd_ = tailStart_ = markerEnd_ = message.size();
+            return;
+        }
+        headEnd_ = characterStart(message, kMessageBoxShownEndCharacters);
+        tailStart_ = characterStart(message, message.size() - kMessageBoxShownEndCharacters);
+        const QString marker =
+            QStringLiteral("\n[… %1 characters not shown; Ctrl+C copies the whole text …]\n")
+                .arg(QLocale().toString(tailStart_ - headEnd_));
+        text_ = message.first(headEnd_) + marker;
+        markerEnd_ = text_.size();
+        text_ += message.sliced(tailStart_);
+    }
+
+    const QString& text() const { return text_; }
+
+    // The part of the message that the shown characters [from, to) stand for.
+    // The line between start and end stands for the characters it leaves out.
+    QString messagePart(const QString& message, qsizetype from, qsizetype to) const {
+        const qsizetype start = from <= headEnd_     ? from
+                                : from >= markerEnd_ ? tailStart_ + (from - markerEnd_)
+                                                     : headEnd_;
+        const qsizetype end = to <= headEnd_     ? to
+                              : to >= markerEnd_ ? tailStart_ + (to - markerEnd_)
+                                                 : tailStart_;
+        return message.sliced(start, qMax<qsizetype>(end - start, 0));
+    }
+
+private:
+    QString text_;
+    qsizetype headEnd_ = 0;   // the message's characters before it show first
+    qsizetype tailStart_ = 0; // those from it on show last
+    qsizetype markerEnd_ = 0; // where the shown end starts in text_
+};
+
+// Shows a message in a read-only view; copying a selection copies what the
+// selected characters stand for in the message.
+class MessageView : public QPlainTextEdit {
+public:
+    MessageView(const QString& message, QWidget* parent)
+        : QPlainTextEdit(parent), message_(message), shown_(message) {}
+
+    const QString& shownText() const { return shown_.text(); }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        const QTextCursor cursor = textCursor();
+        auto* data = new QMimeData;
+        data->setText(shown_.messagePart(message_, cursor.selectionStart(), cursor.selectionEnd()));
+        return data;
+    }
+
+private:
+    QString message_;
+    ShownText shown_;
+};
 
 struct Wrapped {
     int height = 0;
@@ -65,7 +155,10 @@ int wrappedHeight(const QString& text, const QFont& font, int width, QTextOption
 class FittingMessageBox : public QMessageBox {
 public:
     FittingMessageBox(Icon icon, QWidget* parent)
-        : QMessageBox(icon, QGuiApplication::applicationDisplayName(), QString(), Ok, parent) {}
+        : QMessageBox(icon, QGuiApplication::applicationDisplayName(), QString(), Ok, parent) {
+        if (QLabel* text = label())
+            text->installEventFilter(this);
+    }
 
     // Shows the text in a scrolling view, wrapped at the box's width, in
     // place of the label, which keeps the text for text(). The view gets its
@@ -78,13 +171,36 @@ protected:
         if (!view_ && !fitsOnScreen())
             scrollText();
         // Sized here, where the screen and the window frame are known, and
-        // only then given its text: the view lays a long text out again at
-        // every change of its width.
-        if (view_ && view_->document()->isEmpty()) {
+        // only then given its text: the view lays its text out again at every
+        // change of its width.
+        if (view_ && !viewFilled_) {
             fitView();
-            view_->setPlainText(label()->text());
+            view_->setPlainText(view_->shownText());
+            viewFilled_ = true;
             adjustPosition(parentWidget());
         }
+    }
+
+    // QMessageBox copies nothing on this platform; the box copies its whole
+    // text, whatever it shows of it.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            copyText();
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    // In the label or the view, Ctrl+C copies the selection, and the whole
+    // text when nothing is selected.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) && !selects(watched)) {
+            copyText();
+            return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
     }
 
 private:
@@ -94,8 +210,19 @@ private:
     bool fitsOnScreen() const;
     int layoutHeight(int width) const;
     void fitView();
+    bool selects(const QObject* widget) const {
+        if (const QLabel* text = label(); widget == text)
+            return text->hasSelectedText();
+        return widget == view_ && view_->textCursor().hasSelection();
+    }
+    void copyText() const {
+        const QString informative = informativeText();
+        QGuiApplication::clipboard()->setText(
+            informative.isEmpty() ? text() : text() + QLatin1Char('\n') + informative);
+    }
 
-    QPlainTextEdit* view_ = nullptr;
+    MessageView* view_ = nullptr;
+    bool viewFilled_ = false;
 };
 
 // The box is centred over its parent, so it shows on the parent's screen.
@@ -148,7 +275,8 @@ void FittingMessageBox::scrollText() {
     int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
     grid->getItemPosition(grid->indexOf(text), &row, &column, &rowSpan, &columnSpan);
 
-    view_ = new QPlainTextEdit(this);
+    view_ = new MessageView(text->text(), this);
+    view_->installEventFilter(this);
     view_->setObjectName(QStringLiteral("MessageText"));
     view_->setReadOnly(true);
     view_->setTextInteractionFlags(text->textInteractionFlags() | Qt::TextSelectableByKeyboard);
@@ -179,7 +307,7 @@ void FittingMessageBox::fitView() {
     const int margins = 2 * qCeil(view_->document()->documentMargin()) + 2 * view_->frameWidth();
     const int textWidth = viewWidth - margins - view_->verticalScrollBar()->sizeHint().width();
     const int needed =
-        wrappedHeight(label()->text(), view_->font(), textWidth, view_->wordWrapMode(), room) +
+        wrappedHeight(view_->shownText(), view_->font(), textWidth, view_->wordWrapMode(), room) +
         margins;
     view_->setFixedHeight(qMax(qMin(needed, room), view_->fontMetrics().lineSpacing() + margins));
     grid->activate();
@@ -189,20 +317,25 @@ void FittingMessageBox::fitView() {
 
 } // namespace
 
-void execMessageBox(QMessageBox::Icon icon, const QString& text, const QString& informativeText) {
-    FittingMessageBox box(icon, QApplication::activeWindow());
+void execMessageBox(QWidget* over, QMessageBox::Icon icon, const QString& text,
+                    const QString& informativeText) {
+    QWidget* parent = over ? over->window() : QApplication::activeWindow();
+    // The parent owns the box: should it go while the box shows, it takes the
+    // box with it.
+    const QPointer<FittingMessageBox> box = new FittingMessageBox(icon, parent);
     // Plain before the text arrives: a text that looks like markup is never
     // parsed as such.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
     if (!informativeText.isEmpty())
-        box.setInformativeText(informativeText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
+        box->setInformativeText(informativeText);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
     if (text.size() > kMostLabelCharacters)
-        box.scrollText();
-    box.exec();
+        box->scrollText();
+    box->exec();
+    delete box.data();
 }
 
 } // namespace platform

@@ -41,7 +41,7 @@ void PushButton::SetDefault(bool isDefaultButton) {
 void PushButton::raiseAction() {
     // Holding the delegate keeps it alive should the handler rebind.
     if (const std::shared_ptr<Delegate> delegate = eventHandler(EventId::Action))
-        RuntimeCallHandler([&] { delegate->invokeAction(this); });
+        RuntimeCallHandler([&] { delegate->invokeAction(this); }, this);
 }
 
 } // namespace platform

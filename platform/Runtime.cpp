@@ -32,6 +32,8 @@ struct RuntimeState {
     std::vector<QPointer<QWidget>> windows;
     bool loopRunning = false;
     int handlerDepth = 0;
+    // The source of each running handler, innermost last.
+    std::vector<QPointer<QWidget>> handlerSources;
     std::optional<int> pendingQuit;
     // An uncaught exception ends the run with 1, whatever is asked later.
     bool failed = false;
@@ -204,10 +206,10 @@ int RuntimeExit() {
     return code;
 }
 
-void MsgBox(const QString& text) {
+void MsgBox(const QString& text, QWidget* over) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw RuntimeException("a message box needs the framework to be initialised");
-    execMessageBox(QMessageBox::NoIcon, withLineFeeds(text));
+    execMessageBox(over, QMessageBox::NoIcon, withLineFeeds(text));
 }
 
 void Quit(int exitCode) {
@@ -216,9 +218,10 @@ void Quit(int exitCode) {
     applyPendingQuit();
 }
 
-void RuntimeCallHandler(const std::function<void()>& handler) {
+void RuntimeCallHandler(const std::function<void()>& handler, QWidget* source) {
     RuntimeState& s = state();
     ++s.handlerDepth;
+    s.handlerSources.emplace_back(source);
     try {
         if (s.helper) {
             void* argument = const_cast<void*>(static_cast<const void*>(&handler));
@@ -230,6 +233,7 @@ void RuntimeCallHandler(const std::function<void()>& handler) {
     } catch (...) {
         RuntimeReportUncaught(std::current_exception());
     }
+    s.handlerSources.pop_back();
     --s.handlerDepth;
     applyPendingQuit();
 }
@@ -261,7 +265,8 @@ void RuntimeReportUncaught(std::exception_ptr exception) {
         // reach stderr.
         if (!s.reporting && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             s.reporting = true;
-            execMessageBox(QMessageBox::Critical, withLineFeeds(text),
+            QWidget* source = s.handlerSources.empty() ? nullptr : s.handlerSources.back().data();
+            execMessageBox(source, QMessageBox::Critical, withLineFeeds(text),
                            QStringLiteral("The application has to end."));
             s.reporting = false;
         }

@@ -64,19 +64,25 @@ int RuntimeRun();
 // quit or failure still pending).
 int RuntimeExit();
 
-// An application-modal message box with the text and one OK button; returns
+// An application-modal message box with the text and one OK button, centred
+// over `over`'s window (over the active window when `over` is null); returns
 // once it is dismissed. The box fits on its screen: a text too long for it
-// scrolls inside the box.
-void MsgBox(const QString& text);
+// scrolls inside the box, and a very long one shows its start and its end
+// (platform/MessageBox.h).
+void MsgBox(const QString& text, QWidget* over = nullptr);
 
 // Asks the application to end with the code once the running handler has
 // returned; the call returns at once.
 void Quit(int exitCode = 0);
 
 // Calls a handler with the runtime's exception handling: nothing escapes it.
-void RuntimeCallHandler(const std::function<void()>& handler);
+// `source` is the widget whose event the handler answers: the report of an
+// exception that escapes the handler shows over its window.
+void RuntimeCallHandler(const std::function<void()>& handler, QWidget* source = nullptr);
 
-// The default handling of an exception nobody caught (see above).
+// The default handling of an exception nobody caught (see above). The box
+// shows over the window of the handler that is running, if it has one, and
+// otherwise over the active window.
 void RuntimeReportUncaught(std::exception_ptr exception);
 
 // "<ClassName>: <what>" of an exception, as the default handling reports it.

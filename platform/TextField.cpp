@@ -119,7 +119,7 @@ void TextField::keyPressEvent(QKeyEvent* event) {
         const QPointer<TextField> self(this);
         // A handler that fails has consumed the key: the application is ending.
         bool consumed = true;
-        RuntimeCallHandler([&] { consumed = delegate->invokeKeyDown(this, event->text()); });
+        RuntimeCallHandler([&] { consumed = delegate->invokeKeyDown(this, event->text()); }, this);
         if (!self)
             return;
         if (consumed) {

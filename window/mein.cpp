@@ -236,7 +236,7 @@ void mein::setText(battle::Field f, const QString& text) {
 }
 
 void mein::msgBox(const QString& text) {
-    platform::MsgBox(text);
+    platform::MsgBox(text, this);
 }
 
 double mein::rnd() {

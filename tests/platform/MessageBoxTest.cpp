@@ -1,13 +1,26 @@
 // The modal message box on the screen that shows it: a short text looks as a
 // plain QMessageBox shows it; any text, however long or wide, leaves the box
-// and its OK button on the screen and every character readable.
+// and its OK button on the screen and every character it shows readable; a
+// very long one shows its start and its end; Ctrl+C copies the whole text.
+// Each box shows over the window it is given, or over the active window.
+#include "TestWindow.h"
+
 #include "support/MessageBoxReader.h"
 
+#include "platform/Delegate.h"
+#include "platform/Events.h"
+#include "platform/MessageBox.h"
+#include "platform/PushButton.h"
 #include "platform/Runtime.h"
 #include "platform/core/TextCodes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
@@ -48,6 +61,7 @@ struct BoxCase {
     const char* what;
     QString text;
     bool scrolls;
+    bool whole = true; // shows the whole text, not its start and end
 };
 
 void PrintTo(const BoxCase& box, std::ostream* out) {
@@ -59,7 +73,7 @@ class MsgBoxFitTest : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(MsgBoxFitTest, BoxFitsTheScreenWithEveryCharacterReadable) {
     const BoxCase& given = GetParam();
     const QString shown = withLineFeeds(given.text);
-    MessageBoxReader reader;
+    MessageBoxReader reader(MessageBoxReader::Keys::CtrlC);
     MsgBox(given.text);
     ASSERT_EQ(reader.boxes().size(), 1u);
     const ReadBox& box = reader.boxes().front();
@@ -70,6 +84,16 @@ TEST_P(MsgBoxFitTest, BoxFitsTheScreenWithEveryCharacterReadable) {
     EXPECT_TRUE(box.readable);
     EXPECT_TRUE(box.dismissed);
     EXPECT_EQ(box.scrolls, given.scrolls);
+    if (given.whole) {
+        ASSERT_EQ(box.shown.size(), shown.size());
+        EXPECT_TRUE(box.shown == shown);
+    } else {
+        // What the box lays out is bounded, however long the text.
+        EXPECT_LT(box.shown.size(), 2 * kMessageBoxMostShownCharacters);
+        EXPECT_EQ(startAndEndMismatch(box.shown, shown), "");
+    }
+    ASSERT_EQ(box.copied.size(), shown.size()) << "Ctrl+C copies the whole text";
+    EXPECT_TRUE(box.copied == shown);
     if (!given.scrolls) {
         EXPECT_TRUE(box.image == plainBoxImage(shown)) << "a fitting text looks as in a plain box";
     }
@@ -77,15 +101,27 @@ TEST_P(MsgBoxFitTest, BoxFitsTheScreenWithEveryCharacterReadable) {
 
 const QString kName = QStringLiteral("ガラハド");
 const QString kTraining = QStringLiteral("「なかなかやるなイシュト！」");
+const QString kVersus = QStringLiteral("VSボス");
+
+// Characters of two code units (a pair of surrogates; a letter and its
+// accent), one after the other behind one letter, so that the box's start
+// and end both end in the middle of one of them.
+QString clustersBetweenLetters(const QString& cluster) {
+    return QStringLiteral("x") + nameOf(cluster, 1'000'000) + QStringLiteral("y");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MsgBoxFitTest,
-    ::testing::Values(BoxCase{"short", QStringLiteral("残り時間：100\r次の行"), false},
-                      BoxCase{"wrapped", nameOf(kName, 300) + kTraining, false},
-                      BoxCase{"tall", nameOf(kName, 6000) + kTraining, true},
-                      BoxCase{"wide", nameOf(QStringLiteral("x"), 2000) + kTraining, true},
-                      BoxCase{"lines", manyLines(100), true},
-                      BoxCase{"megabytes", nameOf(kName, 3'000'000) + kTraining, true}),
+    ::testing::Values(
+        BoxCase{"short", QStringLiteral("残り時間：100\r次の行"), false},
+        BoxCase{"wrapped", nameOf(kName, 300) + kTraining, false},
+        BoxCase{"tall", nameOf(kName, 6000) + kTraining, true},
+        BoxCase{"wide", nameOf(QStringLiteral("x"), 2000) + kTraining, true},
+        BoxCase{"lines", manyLines(100), true},
+        BoxCase{"megabytes", nameOf(kName, 3'000'000) + kTraining, true, false},
+        BoxCase{"unbroken", nameOf(QStringLiteral("N"), 1'000'000) + kVersus, true, false},
+        BoxCase{"surrogates", clustersBetweenLetters(QStringLiteral("😀")), true, false},
+        BoxCase{"accents", clustersBetweenLetters(QStringLiteral("e\u0301")), true, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MsgBoxFitTest, FailureReportWithALongMessageFitsTheScreen) {
@@ -97,10 +133,213 @@ TEST(MsgBoxFitTest, FailureReportWithALongMessageFitsTheScreen) {
     const ReadBox& box = reader.boxes().front();
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_TRUE(box.text.endsWith(QString::fromStdString(what)));
+    EXPECT_TRUE(box.shown == box.text);
     EXPECT_TRUE(box.onScreen()) << box.frame.height() << " px high";
     EXPECT_TRUE(box.readable);
     EXPECT_TRUE(box.dismissed);
     EXPECT_TRUE(box.scrolls);
+}
+
+TEST(MsgBoxFitTest, FailureReportWithAMegabyteMessageShowsItsStartAndEndAndCopiesItWhole) {
+    MessageBoxReader reader(MessageBoxReader::Keys::CtrlC);
+    const std::string what(1'000'000, 'x');
+    RuntimeReportUncaught(std::make_exception_ptr(std::runtime_error(what)));
+    EXPECT_EQ(RuntimeRun(), 1);
+    ASSERT_EQ(reader.boxes().size(), 1u);
+    const ReadBox& box = reader.boxes().front();
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    ASSERT_TRUE(box.text.endsWith(QString::fromStdString(what)));
+    EXPECT_EQ(startAndEndMismatch(box.shown, box.text), "");
+    EXPECT_TRUE(box.readable);
+    EXPECT_TRUE(box.dismissed);
+    const QString copied = box.text + QStringLiteral("\nThe application has to end.");
+    ASSERT_EQ(box.copied.size(), copied.size());
+    EXPECT_TRUE(box.copied == copied);
+}
+
+// --- Copying ---------------------------------------------------------------
+
+// What Ctrl+C puts on the clipboard after a click on the text a box shows:
+// with nothing selected, with all of it selected (Ctrl+A), and with a few
+// characters selected on each side of the line that stands for those left
+// out, when there is one.
+struct Copies {
+    bool focused = false; // the click gave the text the keyboard focus
+    QString clicked;
+    QString all;
+    QString acrossTheGap;
+};
+
+class CopyingReader : public MessageBoxReader {
+public:
+    const std::vector<Copies>& copies() const { return copies_; }
+
+protected:
+    void read(QMessageBox& box) override {
+        MessageBoxReader::read(box);
+        Copies copies;
+        auto* view = box.findChild<QPlainTextEdit*>();
+        QWidget* text = view && view->isVisible()
+                            ? static_cast<QWidget*>(view->viewport())
+                            : box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!QTest::qWaitForWindowActive(&box) || !text) {
+            copies_.push_back(copies);
+            return;
+        }
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, 4));
+        copies.focused = QApplication::focusWidget() == (view ? view : text);
+        copies.clicked = pressCtrlC();
+        if (view && view->hasFocus()) {
+            QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+            copies.all = pressCtrlC();
+            const QString shown = view->toPlainText();
+            const qsizetype lineStart = shown.indexOf(QLatin1Char('\n'));
+            const qsizetype lineEnd = shown.indexOf(QLatin1Char('\n'), lineStart + 1);
+            if (lineStart > 3 && lineEnd > 0) {
+                QTextCursor cursor(view->document());
+                cursor.setPosition(lineStart - 3);
+                cursor.setPosition(lineEnd + 4, QTextCursor::KeepAnchor);
+                view->setTextCursor(cursor);
+                copies.acrossTheGap = pressCtrlC();
+            }
+        }
+        copies_.push_back(copies);
+    }
+
+private:
+    static QString pressCtrlC() {
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    }
+
+    std::vector<Copies> copies_;
+};
+
+TEST(MsgBoxCopyTest, CtrlCInTheLabelWithNothingSelectedCopiesTheWholeText) {
+    CopyingReader reader;
+    MsgBox(QStringLiteral("残り時間：100"));
+    ASSERT_EQ(reader.copies().size(), 1u);
+    ASSERT_FALSE(reader.boxes().front().scrolls);
+    EXPECT_TRUE(reader.copies().front().focused);
+    EXPECT_EQ(reader.copies().front().clicked, QStringLiteral("残り時間：100"));
+}
+
+TEST(MsgBoxCopyTest, CtrlCInTheViewCopiesTheTextThatTheSelectionStandsFor) {
+    const QString text = nameOf(QStringLiteral("N"), 1'000'000) + kVersus;
+    CopyingReader reader;
+    MsgBox(text);
+    ASSERT_EQ(reader.copies().size(), 1u);
+    const ReadBox& box = reader.boxes().front();
+    ASSERT_TRUE(box.scrolls);
+    ASSERT_EQ(startAndEndMismatch(box.shown, text), "");
+    const Copies& copies = reader.copies().front();
+    EXPECT_TRUE(copies.focused);
+    ASSERT_EQ(copies.clicked.size(), text.size()) << "nothing selected: the whole text";
+    EXPECT_TRUE(copies.clicked == text);
+    ASSERT_EQ(copies.all.size(), text.size()) << "all selected: the whole text";
+    EXPECT_TRUE(copies.all == text);
+    // Three characters before the gap, everything left out, four after it.
+    const qsizetype head = box.shown.indexOf(QLatin1Char('\n'));
+    const qsizetype tail = box.shown.size() - box.shown.indexOf(QLatin1Char('\n'), head + 1) - 1;
+    const QString across = text.sliced(head - 3, text.size() - tail + 3 - (head - 3));
+    ASSERT_EQ(copies.acrossTheGap.size(), across.size());
+    EXPECT_TRUE(copies.acrossTheGap == across);
+}
+
+// --- The window a box shows over ---------------------------------------------
+
+// Two shown windows, far apart on the screen and from its middle.
+class MsgBoxOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        given = new platformtest::TestWindow;
+        given->setGeometry(20, 30, 300, 200);
+        given->show();
+        other = new platformtest::TestWindow;
+        other->setGeometry(460, 520, 300, 200);
+        other->show();
+        const QPoint middle = given->screen()->geometry().center();
+        ASSERT_GT((given->geometry().center() - middle).manhattanLength(), 200);
+        ASSERT_GT((other->geometry().center() - middle).manhattanLength(), 200);
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        platformtest::deleteTopLevelWidgets();
+    }
+
+    // Makes `other` the active window.
+    void activateOther() {
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    }
+
+    // Whether the box's frame lies centred over the window.
+    static bool centredOver(const ReadBox& box, const QWidget* window) {
+        return (box.frame.center() - window->geometry().center()).manhattanLength() <= 8;
+    }
+
+    QPointer<platformtest::TestWindow> given;
+    QPointer<platformtest::TestWindow> other;
+};
+
+// A box as tall as the screen cannot lie centred over a window near its
+// edge: the long text only checks the parent.
+TEST_F(MsgBoxOverTest, ABoxShowsOverTheWindowItIsGivenAndOtherwiseOverTheActiveOne) {
+    for (const qsizetype length : {qsizetype(8), 20 * kMessageBoxMostShownCharacters}) {
+        SCOPED_TRACE(length);
+        const bool fits = length < kMessageBoxMostShownCharacters;
+        MessageBoxReader reader;
+        activateOther();
+        MsgBox(nameOf(QStringLiteral("N"), length), given);
+        activateOther();
+        MsgBox(nameOf(QStringLiteral("N"), length));
+        ASSERT_EQ(reader.boxes().size(), 2u);
+        EXPECT_EQ(reader.boxes()[0].parent, given.data());
+        EXPECT_EQ(reader.boxes()[1].parent, other.data());
+        if (fits) {
+            EXPECT_TRUE(centredOver(reader.boxes()[0], given));
+            EXPECT_TRUE(centredOver(reader.boxes()[1], other));
+        }
+    }
+}
+
+TEST_F(MsgBoxOverTest, AFailureInAHandlerIsReportedOverTheHandlersWindow) {
+    auto* button = platformtest::makeControl<PushButton>(
+        *given, ControlClass::PushButton, "Button",
+        platformtest::controlList("Button", 10, 10, 80, 22).bytes());
+    ActionFunction action = [](QObject*, PushButton*) {
+        throw std::runtime_error("the rules fail");
+    };
+    RuntimeAddEventHandler(button, EventId::Action,
+                           RuntimeCreateDelegate(action, given, "( PushButton )", 1));
+    button->show();
+    activateOther();
+    MessageBoxReader reader;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(RuntimeRun(), 1);
+    ASSERT_EQ(reader.boxes().size(), 1u);
+    EXPECT_EQ(reader.boxes()[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(reader.boxes()[0].parent, given.data());
+    EXPECT_TRUE(centredOver(reader.boxes()[0], given));
+}
+
+TEST_F(MsgBoxOverTest, AWindowDeletedWhileItsBoxShowsTakesTheBoxWithIt) {
+    QTimer::singleShot(0, given, [this] { delete given.data(); });
+    // A box left open would block the test for good.
+    bool leftOpen = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&leftOpen] {
+        leftOpen = true;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    guard.start(20'000);
+    MsgBox(QStringLiteral("the window goes"), given);
+    EXPECT_TRUE(given.isNull());
+    EXPECT_FALSE(leftOpen);
 }
 
 } // namespace

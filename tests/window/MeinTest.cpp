@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
 #include <QTabBar>
@@ -470,7 +471,8 @@ void PrintTo(const Click& click, std::ostream* out) {
     *out << click.button;
 }
 
-class MeinClickTest : public MeinTest, public ::testing::WithParamInterface<Click> {
+// Plays clicks on the window and checks their outcome.
+class MeinPlayTest : public MeinTest {
 protected:
     // Sets the preset fields, shows the button's page and returns the button,
     // shown and ready for the player.
@@ -504,6 +506,8 @@ protected:
         }
     }
 };
+
+class MeinClickTest : public MeinPlayTest, public ::testing::WithParamInterface<Click> {};
 
 using MeinButtonTest = MeinClickTest;
 
@@ -583,6 +587,7 @@ struct LongName {
     const char* what;
     QString unit;
     qsizetype length;
+    bool whole; // the box shows the whole message, not its start and end
 };
 
 void PrintTo(const LongName& name, std::ostream* out) {
@@ -610,15 +615,188 @@ TEST_P(MeinLongNameTest, TrainingMessageFitsTheScreenWithTheWholeName) {
     EXPECT_TRUE(box.onScreen()) << box.frame.height() << " px high";
     EXPECT_TRUE(box.readable);
     EXPECT_TRUE(box.dismissed);
+    if (GetParam().whole)
+        EXPECT_TRUE(box.shown == message);
+    else
+        EXPECT_EQ(startAndEndMismatch(box.shown, message), "");
     EXPECT_EQ(fieldOf(window(), "isyutohp")->text(), QStringLiteral("5030"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, MeinLongNameTest,
-                         ::testing::Values(LongName{"Kana6000", QStringLiteral("ガラハド"), 6000},
-                                           LongName{"Latin2000", QStringLiteral("x"), 2000},
-                                           LongName{"Megabytes", QStringLiteral("ガラハド"),
-                                                    3'000'000}),
+INSTANTIATE_TEST_SUITE_P(
+    Names, MeinLongNameTest,
+    ::testing::Values(LongName{"Kana6000", QStringLiteral("ガラハド"), 6000, true},
+                      LongName{"Latin2000", QStringLiteral("x"), 2000, true},
+                      LongName{"Megabytes", QStringLiteral("ガラハド"), 3'000'000, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Unbroken names as long as a field holds, typed before "VSボス": every box of
+// the joint fight quotes one or two of them, and each opens at once whatever
+// the names' length (it shows the start and end of its message), and Ctrl+C
+// in it copies the whole message.
+struct LongNameFight {
+    const char* what;
+    std::map<std::string, QString> names; // hero, boss and companion fields
+};
+
+void PrintTo(const LongNameFight& fight, std::ostream* out) {
+    *out << fight.what;
+}
+
+class MeinLongNameFightTest : public MeinPlayTest,
+                              public ::testing::WithParamInterface<LongNameFight> {};
+
+const QString kUnbroken100k = QString(100'000, QLatin1Char('N'));
+
+TEST_P(MeinLongNameFightTest, EveryBoxOpensAtOnceAndCopiesTheWholeMessage) {
+    const auto named = [&](QString message) {
+        const std::map<std::string, QString>& names = GetParam().names;
+        for (const auto& [field, shipped] :
+             {std::pair{"TextField1", "イシュト"}, std::pair{"TextField3", "ギルディス"},
+              std::pair{"TextField2", "ガラハド"}})
+            if (names.count(field))
+                message.replace(QString::fromUtf8(shipped), names.at(field));
+        return message;
+    };
+    Click click{"PushButton6",
+                kBossDraw12,
+                GetParam().names,
+                {named("ガラハドのアイスレクイエム！ギルディス5000ダメージ！"),
+                 named("イシュトの攻撃！ギルディス30ダメージ！"),
+                 named("ギルディスの攻撃！イシュト12ダメージ！")},
+                {{"bosshp", "4970"}, {"isyutohp", "18"}}};
+    platform::PushButton* button = prepare(click);
+    ASSERT_NE(button, nullptr);
+    MessageBoxReader boxes(MessageBoxReader::Keys::CtrlC);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    // A hang guard only, far above what the boxes need: what they show is
+    // bounded below.
+    EXPECT_LT(clock.elapsed(), 20'000);
+    ASSERT_EQ(boxes.boxes().size(), click.messages.size());
+    for (std::size_t i = 0; i < click.messages.size(); ++i) {
+        SCOPED_TRACE("box " + std::to_string(i + 1));
+        const ReadBox& box = boxes.boxes()[i];
+        const QString& message = click.messages[i];
+        ASSERT_EQ(box.text.size(), message.size());
+        EXPECT_TRUE(box.text == message);
+        if (message.size() > platform::kMessageBoxMostShownCharacters) {
+            EXPECT_EQ(startAndEndMismatch(box.shown, message), "");
+        } else {
+            EXPECT_TRUE(box.shown == message);
+        }
+        ASSERT_EQ(box.copied.size(), message.size());
+        EXPECT_TRUE(box.copied == message);
+        EXPECT_TRUE(box.onScreen());
+        EXPECT_TRUE(box.readable);
+        EXPECT_TRUE(box.dismissed);
+    }
+    expectFields(click);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MeinLongNameFightTest,
+                         ::testing::Values(LongNameFight{"Companion",
+                                                         {{"TextField2", kUnbroken100k}}},
+                                           LongNameFight{"Everyone",
+                                                         {{"TextField1", kUnbroken100k},
+                                                          {"TextField3", kUnbroken100k},
+                                                          {"TextField2", kUnbroken100k}}}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A narration may quote more than a field holds: the window's box takes any
+// text.
+TEST_F(MeinTest, ANarrationOfAMillionUnbrokenCharactersOpensAtOnceAndCopiesWhole) {
+    const QString message = QString(1'000'000, QLatin1Char('N')) + QStringLiteral("VSボス");
+    MessageBoxReader boxes(MessageBoxReader::Keys::CtrlC);
+    QElapsedTimer clock;
+    clock.start();
+    static_cast<battle::GameWindow*>(window())->msgBox(message);
+    // A hang guard only, far above what the box needs: what it shows is
+    // bounded below.
+    EXPECT_LT(clock.elapsed(), 20'000);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const ReadBox& box = boxes.boxes().front();
+    ASSERT_EQ(box.text.size(), message.size());
+    EXPECT_TRUE(box.text == message);
+    // What the box lays out is bounded, however long the message.
+    EXPECT_LT(box.shown.size(), 2 * platform::kMessageBoxMostShownCharacters);
+    EXPECT_EQ(startAndEndMismatch(box.shown, message), "");
+    ASSERT_EQ(box.copied.size(), message.size());
+    EXPECT_TRUE(box.copied == message);
+    EXPECT_EQ(box.parent, window());
+    EXPECT_TRUE(box.onScreen());
+    EXPECT_TRUE(box.readable);
+    EXPECT_TRUE(box.dismissed);
+}
+
+// --- The window the boxes show over ----------------------------------------------
+
+// Once the first box of a click is dismissed, the game window stops being
+// the active one: another top-level window becomes it, or none is.
+class DeactivatingReader : public MessageBoxReader {
+public:
+    explicit DeactivatingReader(QWidget* activated) : activated_(activated) {}
+
+    // The active window once the first box was dismissed.
+    const QWidget* activeAfterFirst() const { return activeAfterFirst_; }
+
+protected:
+    void clicked(bool closed) override {
+        MessageBoxReader::clicked(closed);
+        if (boxes().size() != 1)
+            return;
+        if (activated_) {
+            activated_->activateWindow();
+            if (!QTest::qWaitForWindowActive(activated_))
+                return;
+        } else {
+            QApplication::setActiveWindow(nullptr);
+        }
+        activeAfterFirst_ = QApplication::activeWindow();
+    }
+
+private:
+    QWidget* activated_;
+    const QWidget* activeAfterFirst_ = nullptr;
+};
+
+class MeinBoxPlaceTest : public MeinPlayTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MeinBoxPlaceTest, EveryNarrationBoxOfAClickShowsOverTheGameWindow) {
+    const bool anotherWindow = GetParam();
+    QWidget other;
+    other.setGeometry(560, 620, 200, 120);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    const QPoint middle = window()->screen()->geometry().center();
+    ASSERT_GT((window()->geometry().center() - middle).manhattanLength(), 100)
+        << "the screen's middle would not tell the window's from the screen's";
+
+    const Click& joint = kButtonClicks[12];
+    ASSERT_STREQ(joint.button, "PushButton6");
+    platform::PushButton* button = prepare(joint);
+    ASSERT_NE(button, nullptr);
+    DeactivatingReader boxes(anotherWindow ? &other : nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_NE(boxes.activeAfterFirst(), window());
+    EXPECT_EQ(boxes.activeAfterFirst(), anotherWindow ? &other : nullptr);
+    for (std::size_t i = 0; i < boxes.boxes().size(); ++i) {
+        SCOPED_TRACE("box " + std::to_string(i + 1));
+        const ReadBox& box = boxes.boxes()[i];
+        EXPECT_TRUE(box.text == joint.messages[i]);
+        EXPECT_EQ(box.parent, window());
+        const QPoint offset = box.frame.center() - window()->geometry().center();
+        EXPECT_LE(offset.manhattanLength(), 8) << offset.x() << ", " << offset.y();
+    }
+    expectFields(joint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deactivated, MeinBoxPlaceTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "AnotherWindowActive" : "NoWindowActive");
+});
 
 TEST(MeinButtonTable, CoversEveryPushButtonOnce) {
     std::vector<std::string> inTable;
