@@ -253,10 +253,10 @@ TEST(MsgBoxCopyTest, CtrlCInTheViewCopiesTheTextThatTheSelectionStandsFor) {
 class MsgBoxOverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        given = new platformtest::TestWindow;
+        given = new TestWindow;
         given->setGeometry(20, 30, 300, 200);
         given->show();
-        other = new platformtest::TestWindow;
+        other = new TestWindow;
         other->setGeometry(460, 520, 300, 200);
         other->show();
         const QPoint middle = given->screen()->geometry().center();
@@ -266,7 +266,7 @@ protected:
 
     void TearDown() override {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        platformtest::deleteTopLevelWidgets();
+        deleteTopLevelWidgets();
     }
 
     // Makes `other` the active window.
@@ -280,8 +280,8 @@ protected:
         return (box.frame.center() - window->geometry().center()).manhattanLength() <= 8;
     }
 
-    QPointer<platformtest::TestWindow> given;
-    QPointer<platformtest::TestWindow> other;
+    QPointer<TestWindow> given;
+    QPointer<TestWindow> other;
 };
 
 // A box as tall as the screen cannot lie centred over a window near its
@@ -306,9 +306,8 @@ TEST_F(MsgBoxOverTest, ABoxShowsOverTheWindowItIsGivenAndOtherwiseOverTheActiveO
 }
 
 TEST_F(MsgBoxOverTest, AFailureInAHandlerIsReportedOverTheHandlersWindow) {
-    auto* button = platformtest::makeControl<PushButton>(
-        *given, ControlClass::PushButton, "Button",
-        platformtest::controlList("Button", 10, 10, 80, 22).bytes());
+    auto* button = makeControl<PushButton>(*given, ControlClass::PushButton, "Button",
+                                           controlList("Button", 10, 10, 80, 22).bytes());
     ActionFunction action = [](QObject*, PushButton*) {
         throw std::runtime_error("the rules fail");
     };
