@@ -128,12 +128,14 @@ bool RunFrameworkInitialization(const std::function<void()>& startup) {
                 });
         }
         // Qt starts at the platform the probe found working.
-        std::vector<std::string> arguments = s.arguments;
-        arguments.insert(arguments.begin() + 1, {"-platform", probe.platformList()});
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        RuntimeInit(static_cast<int>(argv.size()), argv.data());
+        if (!probe.platformList().empty()) {
+            std::vector<std::string> arguments = s.arguments;
+            arguments.insert(arguments.begin() + 1, {"-platform", probe.platformList()});
+            std::vector<char*> argv;
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            RuntimeInit(static_cast<int>(argv.size()), argv.data());
+        }
         s.ownApplication = std::make_unique<QApplication>(s.argc, s.argv.data());
         watchUntilFirstExpose(std::move(watchdog));
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

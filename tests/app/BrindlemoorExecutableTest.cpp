@@ -1,4 +1,5 @@
 // The game executable as a user starts it, in a process of its own.
+#include "support/ListeningSocket.h"
 #include "support/SilentXServer.h"
 #include "support/XvfbServer.h"
 
@@ -23,7 +24,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -223,32 +223,6 @@ TEST(BrindlemoorExecutable, AnXServerThatNeverAnswersGivesOneLineAndExitCodeOne)
                          "no display answers", "stopped server");
     ::kill(server.pid(), SIGCONT);
 }
-
-// A Unix socket that takes connections and says nothing, as a Wayland
-// compositor's would appear to a client that only connects.
-class ListeningSocket {
-public:
-    explicit ListeningSocket(const QString& path) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        if (fd_ < 0 || name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
-            return;
-        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                     ::listen(fd_, 16) == 0;
-    }
-    ~ListeningSocket() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool listening() const { return listening_; }
-
-private:
-    int fd_ = -1;
-    bool listening_ = false;
-};
 
 // Every one of these starts ended in Qt's abort (exit code 134), a crash, a
 // hang, or a second or endless line before the probe followed Qt's rules.
