@@ -272,8 +272,9 @@ QString platformName(const std::string& entry) {
 }
 
 // Why a platform cannot be used, and how much the player learns from it:
-// what is wrong with a display that was named tells most, a missing plugin
-// less, no display named at all least.
+// the whole story of the default list tells most, then what is wrong with a
+// display that was named, then a missing plugin, no display named at all
+// least.
 struct Problem {
     int weight = -1;
     std::string text;
@@ -391,9 +392,10 @@ std::string DisplayProbe::missingDisplayReason() {
             best = {weight, std::move(text)};
     };
     std::optional<std::string> xProblem; // the X display is probed once
+    std::string waylandProblem;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {
         const QString name = platformName(list.entries[i]);
-        std::string problem;
+        const bool isWayland = name.startsWith(QLatin1StringView("wayland"));
         if (!installed.contains(name, Qt::CaseInsensitive)) {
             std::string what;
             if (list.fromVariable && list.entries.size() == 1)
@@ -401,21 +403,26 @@ std::string DisplayProbe::missingDisplayReason() {
             else if (list.fromVariable)
                 what = printableValue(name.toStdString()) +
                        " (QT_QPA_PLATFORM=" + printableValue(list.variable) + ")";
-            else if (name == QLatin1StringView("wayland"))
+            else if (isWayland)
                 what = waylandSet ? "Wayland (WAYLAND_DISPLAY=" + printableValue(wayland) + ")"
                                   : std::string("Wayland (XDG_SESSION_TYPE=wayland)");
             else
                 what = name.toStdString();
-            note(1, "no Qt platform plugin is installed for " + what);
+            std::string problem = "no Qt platform plugin is installed for " + what;
+            if (isWayland)
+                waylandProblem = problem;
+            note(1, std::move(problem));
             continue;
         }
         if (name == QLatin1StringView("xcb")) {
             if (x.empty()) {
-                if (!list.fromVariable && !waylandSet)
+                const std::string unset = xSet ? "DISPLAY is empty" : "DISPLAY is unset";
+                if (list.fromVariable)
+                    note(0, "no X display (" + unset + ")");
+                else if (waylandProblem.empty())
                     note(0, "no display (DISPLAY and WAYLAND_DISPLAY are unset)");
-                else
-                    note(0, xSet ? "no X display (DISPLAY is empty)"
-                                 : "no X display (DISPLAY is unset)");
+                else // the whole default list: Wayland first, then X
+                    note(3, "no display: " + unset + " and " + waylandProblem);
                 continue;
             }
             if (!xProblem)
@@ -425,13 +432,14 @@ std::string DisplayProbe::missingDisplayReason() {
                 continue;
             }
             xDisplayName_ = printableValue(x);
-        } else if (name.startsWith(QLatin1StringView("wayland"))) {
+        } else if (isWayland) {
             // Qt's Wayland client takes "wayland-0" when none is named.
             const std::string socket = wayland.empty() ? std::string("wayland-0") : wayland;
             if (!waylandDisplayReachable(socket)) {
-                note(2, "no Wayland display answers at " +
-                            (wayland.empty() ? socket + " (WAYLAND_DISPLAY is unset)"
-                                             : "WAYLAND_DISPLAY=" + printableValue(wayland)));
+                waylandProblem = "no Wayland display answers at " +
+                                 (wayland.empty() ? socket + " (WAYLAND_DISPLAY is unset)"
+                                                  : "WAYLAND_DISPLAY=" + printableValue(wayland));
+                note(2, waylandProblem);
                 continue;
             }
         }

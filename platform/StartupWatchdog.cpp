@@ -16,8 +16,10 @@ namespace platform {
 
 namespace {
 
-// Between two round trips; a silent server is caught by the time since its
-// last answer, so this only sets how busy the watchdog keeps the server.
+// Between two round trips, at most; a silent server is caught by the time
+// since its last answer, so the pause only takes from the time a request
+// has (a twentieth of the limit at most) and sets how busy the watchdog
+// keeps the server.
 constexpr std::chrono::milliseconds kPause{200};
 
 int millisecondsLeft(std::chrono::steady_clock::duration left) {
@@ -113,7 +115,7 @@ void XServerWatchdog::watch() {
             if (!wait(true, millisecondsLeft(left)))
                 return;
         }
-        if (!wait(false, static_cast<int>(kPause.count())))
+        if (!wait(false, static_cast<int>(std::min(kPause, limit_ / 20).count())))
             return;
     }
 }

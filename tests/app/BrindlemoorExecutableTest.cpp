@@ -267,7 +267,8 @@ TEST(BrindlemoorExecutable, EveryStartThatCannotShowTheWindowGivesOneLineAndExit
          "no Qt platform plugin is installed for QT_QPA_PLATFORM=wayland"},
         {"WAYLAND_DISPLAY answering, no Wayland plugin, no DISPLAY",
          {{"WAYLAND_DISPLAY", "wayland-test"}, {"XDG_RUNTIME_DIR", directory.path()}},
-         "no Qt platform plugin is installed for Wayland (WAYLAND_DISPLAY=wayland-test)"},
+         "no display: DISPLAY is unset and no Qt platform plugin is installed for Wayland "
+         "(WAYLAND_DISPLAY=wayland-test)"},
         {"DISPLAY with a newline",
          {{"DISPLAY", good + "\nsecond line"}},
          "DISPLAY=" + good + "\\nsecond line"},

@@ -113,7 +113,8 @@ TEST(DisplayProbe, FindsPlatformsWhereQtFindsThemAndSaysWhatStopsThem) {
         {"nothing set", {}, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"},
         {"XDG_SESSION_TYPE=wayland",
          {{"XDG_SESSION_TYPE", "wayland"}},
-         "no Qt platform plugin is installed for Wayland (XDG_SESSION_TYPE=wayland)"},
+         "no display: DISPLAY is unset and no Qt platform plugin is installed for Wayland "
+         "(XDG_SESSION_TYPE=wayland)"},
         {"the value quoted safely",
          {{"QT_QPA_PLATFORM", "bo\ngus"}},
          "no Qt platform plugin is installed for QT_QPA_PLATFORM=bo\\ngus"},

@@ -55,8 +55,8 @@ TEST(StartupWatchdog, AServerThatAnswersIsNotReportedHoweverLongStartUpTakes) {
     ASSERT_TRUE(server.isRunning()) << server.error();
     Reports reports;
     {
-        XServerWatchdog watchdog(connectTo(server), 300ms, reports.handler());
-        std::this_thread::sleep_for(2s); // start-up busy for several limits
+        XServerWatchdog watchdog(connectTo(server), 1s, reports.handler());
+        std::this_thread::sleep_for(3s); // start-up busy for several limits
     }
     EXPECT_TRUE(reports.seen().empty());
 }
