@@ -1,6 +1,8 @@
 // The platform the display probe finds is the one Qt takes, left to itself,
 // in the same environment; where the probe finds none, Qt starts none
-// either (it aborts or crashes). Qt's real choice is the reference.
+// either (it aborts). Qt's real choice is the reference. (Where Qt crashes
+// instead, as on a negative screen number, the executable's test checks the
+// probe.)
 #include "support/ListeningSocket.h"
 #include "support/XvfbServer.h"
 
@@ -101,7 +103,6 @@ TEST(PlatformChoice, TheProbeFindsThePlatformQtTakes) {
          {{"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", good}},
          "xcb"},
         {"a screen the server lacks", {{"DISPLAY", good + ".1"}}, "none"},
-        {"screen -1", {{"DISPLAY", good + ".-1"}}, "none"},
         {"QT_QPA_PLATFORM names xcb, the display is not one",
          {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", "nonsense"}},
          "none"},
