@@ -4,6 +4,9 @@
 #include "support/XvfbServer.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <xcb/xcb.h>
 
@@ -134,6 +137,51 @@ TEST(DisplayProbe, FindsPlatformsWhereQtFindsThemAndSaysWhatStopsThem) {
         }
         EXPECT_EQ(probe.takeConnection(), nullptr) << c.what;
     }
+}
+
+// libX11 reads the authority file to its end before it connects: the file
+// XAUTHORITY names (none when it is empty), else ~/.Xauthority. One it
+// could not finish is refused before any connection; a missing one is the
+// server's business.
+TEST(DisplayProbe, RefusesAnAuthorityFileThatCannotBeReadToItsEnd) {
+    const QByteArray home = qgetenv("HOME");
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const std::string path = directory.path().toStdString();
+    ASSERT_TRUE(QDir(directory.path()).mkpath("odd/.Xauthority"));
+    ASSERT_TRUE(QDir(directory.path()).mkpath("plain"));
+    for (const auto& [name, size] : {std::pair{"large", (1 << 20) + 1}, {"fits", 1 << 20}}) {
+        QFile file(directory.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size)) << name;
+    }
+    const std::string odd = path + "/odd";
+    const std::string plain = path + "/plain";
+    const std::string parsed = "(not an X display name)"; // got as far as connecting
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> variables;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"~/.Xauthority a directory",
+         {{"HOME", odd}},
+         "the X authority file " + odd + "/.Xauthority is not a regular file"},
+        {"XAUTHORITY over 1 MiB",
+         {{"HOME", plain}, {"XAUTHORITY", path + "/large"}},
+         "the X authority file XAUTHORITY=" + path + "/large is larger than 1 MiB"},
+        {"XAUTHORITY of 1 MiB", {{"HOME", plain}, {"XAUTHORITY", path + "/fits"}}, parsed},
+        {"XAUTHORITY missing", {{"HOME", plain}, {"XAUTHORITY", path + "/none"}}, parsed},
+        {"XAUTHORITY empty, ~/.Xauthority not read", {{"HOME", odd}, {"XAUTHORITY", ""}}, parsed},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<const char*, std::string>> variables = c.variables;
+        variables.emplace_back("DISPLAY", "nonsense");
+        setEnvironment(variables);
+        platform::DisplayProbe probe;
+        const std::string reason = probe.missingDisplayReason();
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    }
+    qputenv("HOME", home);
 }
 
 } // namespace
