@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -79,6 +80,8 @@ void XServerWatchdog::stop() {
 }
 
 void XServerWatchdog::watch() {
+    // Named for whoever looks at the process's threads.
+    ::pthread_setname_np(::pthread_self(), kThreadName);
     using Clock = std::chrono::steady_clock;
     const int serverFd = xcb_get_file_descriptor(connection_);
     auto lastAnswer = Clock::now();

@@ -35,6 +35,9 @@ public:
     // Ends the watching thread; returns once it has ended.
     void stop();
 
+    // The watching thread's name.
+    static constexpr const char* kThreadName = "x-watchdog";
+
 private:
     void watch();
 

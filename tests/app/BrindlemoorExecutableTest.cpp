@@ -369,6 +369,18 @@ private:
     xcb_connection_t* connection_;
 };
 
+// Whether the process has a thread of the name.
+bool hasThread(qint64 pid, const QString& name) {
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList ids = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& id : ids) {
+        QFile comm(tasks + "/" + id + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toUtf8())
+            return true;
+    }
+    return false;
+}
+
 // Starts the game on the server; once its window is shown, optionally
 // stops the server for longer than start-up waits on it, then closes the
 // window as a player does and expects a clean end. The test's own client
@@ -390,6 +402,12 @@ void expectWindowShownAndClosed(XvfbServer& server, XClient& x,
     ASSERT_NE(window, 0u) << what << ": no window; "
                           << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
     if (pauseServer) {
+        // The window is mapped; once the game has taken its exposure, start-up
+        // stops watching the server (the thread is platform::XServerWatchdog's).
+        clock.restart();
+        while (hasThread(game.processId(), "x-watchdog") && clock.elapsed() < 60'000)
+            game.waitForFinished(100);
+        EXPECT_FALSE(hasThread(game.processId(), "x-watchdog")) << what;
         // Longer than the 10 s start-up waits: the window is shown, so a
         // busy server no longer ends the game.
         ::kill(server.pid(), SIGSTOP);
