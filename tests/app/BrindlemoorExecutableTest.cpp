@@ -224,8 +224,9 @@ TEST(BrindlemoorExecutable, AnXServerThatNeverAnswersGivesOneLineAndExitCodeOne)
     ::kill(server.pid(), SIGCONT);
 }
 
-// Every one of these starts ended in Qt's abort (exit code 134), a crash, a
-// hang, or a second or endless line before the probe followed Qt's rules.
+// Starts that cannot show the window: each ends with one line of a readable
+// length and exit code 1, never in Qt's abort, a crash, a hang or a stray
+// line.
 TEST(BrindlemoorExecutable, EveryStartThatCannotShowTheWindowGivesOneLineAndExitCodeOne) {
     XvfbServer server;
     ASSERT_TRUE(server.isRunning()) << server.error();
@@ -282,8 +283,7 @@ TEST(BrindlemoorExecutable, EveryStartThatCannotShowTheWindowGivesOneLineAndExit
          {{"DISPLAY", good}, {"XAUTHORITY", "/dev/zero"}},
          "the X authority file XAUTHORITY=/dev/zero is not a regular file"},
         {"a server that stops answering after letting the game in",
-         {{"DISPLAY", QString::fromStdString(silent.display())},
-          {"XDG_RUNTIME_DIR", directory.path()}},
+         {{"DISPLAY", QString::fromStdString(silent.display())}},
          "the X server at DISPLAY=" + QString::fromStdString(silent.display()) +
              " stopped answering (no reply within 10 s)"},
     };
@@ -408,8 +408,8 @@ void expectWindowShownAndClosed(XvfbServer& server, XClient& x,
         while (hasThread(game.processId(), "x-watchdog") && clock.elapsed() < 60'000)
             game.waitForFinished(100);
         EXPECT_FALSE(hasThread(game.processId(), "x-watchdog")) << what;
-        // Longer than the 10 s start-up waits: the window is shown, so a
-        // busy server no longer ends the game.
+        // Longer than the 10 s start-up waits: with the window shown, a
+        // server that stops answering does not end the game.
         ::kill(server.pid(), SIGSTOP);
         EXPECT_FALSE(game.waitForFinished(12'000))
             << what << ": ended with " << game.exitCode() << ": "

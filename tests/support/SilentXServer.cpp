@@ -173,8 +173,8 @@ SilentXServer::~SilentXServer() {
 }
 
 void SilentXServer::serve() {
-    // What each client has sent of its setup request; emptied and no longer
-    // collected once it has been let in.
+    // What each client has sent of its setup request, until it is let in;
+    // what it sends after that is read and dropped.
     std::map<int, std::vector<std::uint8_t>> clients;
     std::map<int, bool> letIn;
     for (;;) {
