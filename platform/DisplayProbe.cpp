@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
+#include <cstring>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include <QDir>
@@ -35,6 +36,7 @@ namespace platform {
 
 namespace {
 
+// Room for any display name and most paths, and the line stays short.
 constexpr std::size_t kMaxQuotedLength = 100;
 
 } // namespace
@@ -43,24 +45,21 @@ std::string printableValue(std::string_view value) {
     std::string shown;
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        char escaped[8];
-        std::string_view piece(escaped, 1);
+        char piece[8] = {c, '\0'};
         if (c == '\\')
-            piece = "\\\\";
+            std::strcpy(piece, "\\\\");
         else if (c == '\n')
-            piece = "\\n";
+            std::strcpy(piece, "\\n");
         else if (c == '\r')
-            piece = "\\r";
+            std::strcpy(piece, "\\r");
         else if (c == '\t')
-            piece = "\\t";
-        else if (byte >= 0x20 && byte < 0x7f)
-            escaped[0] = c;
-        else
-            piece = std::string_view(escaped, static_cast<std::size_t>(std::snprintf(
-                                                  escaped, sizeof escaped, "\\x%02x", byte)));
-        if (shown.size() + piece.size() > kMaxQuotedLength)
+            std::strcpy(piece, "\\t");
+        else if (byte < 0x20 || byte >= 0x7f)
+            std::snprintf(piece, sizeof piece, "\\x%02x", byte);
+        const std::size_t length = std::strlen(piece);
+        if (shown.size() + length > kMaxQuotedLength)
             return shown + "...";
-        shown += piece;
+        shown.append(piece, length);
     }
     return shown;
 }

@@ -17,10 +17,10 @@ namespace platform {
 
 namespace {
 
-// Between two round trips, at most; a silent server is caught by the time
-// since its last answer, so the pause only takes from the time a request
-// has (a twentieth of the limit at most) and sets how busy the watchdog
-// keeps the server.
+// The pause between two round trips: this, or a twentieth of the limit
+// when that is shorter. A silent server is caught by the time since its
+// last answer, so the pause leaves each request nearly the whole limit and
+// only sets how busy the watchdog keeps the server.
 constexpr std::chrono::milliseconds kPause{200};
 
 int millisecondsLeft(std::chrono::steady_clock::duration left) {
