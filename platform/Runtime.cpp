@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/DisplayProbe.h"
 #include "platform/MessageBox.h"
+#include "platform/StartupWatchdog.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodes.h"
 #include "platform/core/TypeName.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -100,16 +102,44 @@ bool RunFrameworkInitialization(const std::function<void()>& startup) {
     if (!QCoreApplication::instance()) {
         if (s.argv.empty())
             RuntimeInit();
-        DisplayProbe probe; // kept open until Qt has its own connection
+        DisplayProbe probe;
+        const std::string cannot = s.arguments.front() + ": cannot open a window: ";
         if (const std::string reason = probe.missingDisplayReason(); !reason.empty()) {
-            std::fprintf(stderr, "%s: cannot open a window: %s\n", s.arguments.front().c_str(),
-                         reason.c_str());
+            std::fprintf(stderr, "%s%s\n", cannot.c_str(), reason.c_str());
             std::fflush(stderr);
             s.failed = true;
             s.pendingQuit = kFailureExitCode;
             return false;
         }
+        // The probe's X connection stays open past Qt's (see DisplayProbe)
+        // and watches the server until the first window is shown: a server
+        // that stops answering ends the start with one line, not a hang.
+        std::unique_ptr<XServerWatchdog> watchdog;
+        if (xcb_connection_t* connection = probe.takeConnection()) {
+            const std::string server = cannot + "the X server at DISPLAY=" + probe.xDisplayName();
+            const std::string silent = server + " stopped answering (no reply within " +
+                                       std::to_string(kDisplayAnswerLimit.count()) + " s)\n";
+            const std::string gone = server + " closed the connection\n";
+            watchdog = std::make_unique<XServerWatchdog>(
+                connection, kDisplayAnswerLimit, [silent, gone](XServerWatchdog::Silence silence) {
+                    const std::string& line =
+                        silence == XServerWatchdog::Silence::NoReply ? silent : gone;
+                    // The main thread may be stuck inside Qt: end here.
+                    (void)!::write(STDERR_FILENO, line.data(), line.size());
+                    ::_exit(kFailureExitCode);
+                });
+        }
+        // Qt starts at the platform the probe found working.
+        if (!probe.platformList().empty()) {
+            std::vector<std::string> arguments = s.arguments;
+            arguments.insert(arguments.begin() + 1, {"-platform", probe.platformList()});
+            std::vector<char*> argv;
+            for (std::string& argument : arguments)
+                argv.push_back(argument.data());
+            RuntimeInit(static_cast<int>(argv.size()), argv.data());
+        }
         s.ownApplication = std::make_unique<QApplication>(s.argc, s.argv.data());
+        watchUntilFirstExpose(std::move(watchdog));
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: cannot open a window: the application has no widgets\n",
                      s.arguments.empty() ? "application" : s.arguments.front().c_str());

@@ -33,9 +33,12 @@ using ExceptionHelper = std::function<std::exception_ptr(void (*function)(void*)
 void RuntimeSetExceptionHelper(ExceptionHelper helper);
 
 // Creates the QApplication unless one exists, then calls startup once with
-// the default exception handling. Without a usable display (none set, none
-// answering, the login refused, no such screen) it prints one line on
-// stderr, calls nothing, and returns false; RuntimeRun then returns 1 at once.
+// the default exception handling. Without a usable display (none set, no
+// plugin for the platform named, none answering, the login refused, no such
+// screen, an unusable authority file) it prints one line on stderr, calls
+// nothing, and returns false; RuntimeRun then returns 1 at once. An X server
+// that stops answering before the first window is shown ends the process
+// with one line and exit code 1.
 bool RunFrameworkInitialization(const std::function<void()>& startup);
 
 // Preparation steps of start-up; they only record that they ran.

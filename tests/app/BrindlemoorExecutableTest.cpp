@@ -1,8 +1,12 @@
 // The game executable as a user starts it, in a process of its own.
+#include "support/ListeningSocket.h"
+#include "support/SilentXServer.h"
 #include "support/XvfbServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -10,11 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -52,8 +63,10 @@ QProcessEnvironment environmentWith(const QList<QPair<QString, QString>>& variab
     return environment;
 }
 
-// The game waits for its player: it must not end by itself.
-void expectKeepsRunning(const QList<QPair<QString, QString>>& variables) {
+// The game waits for its player: it must not end by itself. whileRunning
+// looks at the running game.
+void expectKeepsRunning(const QList<QPair<QString, QString>>& variables,
+                        const std::function<void()>& whileRunning = {}) {
     QProcess game;
     game.setProcessEnvironment(environmentWith(variables));
     game.start(gamePath(), {});
@@ -61,6 +74,8 @@ void expectKeepsRunning(const QList<QPair<QString, QString>>& variables) {
     EXPECT_FALSE(game.waitForFinished(2'000))
         << "ended with " << game.exitCode() << ": "
         << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
+    if (whileRunning)
+        whileRunning();
     game.kill();
     EXPECT_TRUE(game.waitForFinished(60'000));
 }
@@ -92,11 +107,15 @@ Ended runGame(const QList<QPair<QString, QString>>& variables) {
             QString::fromLocal8Bit(game.readAllStandardError())};
 }
 
+// One line of a readable length, whatever the environment held.
+constexpr qsizetype kMaxLineLength = 600;
+
 void expectOneLineFailure(const Ended& run, const QString& saying, const std::string& what) {
     EXPECT_EQ(run.exitCode, 1) << what << ": " << run.errors.toStdString();
     EXPECT_TRUE(run.output.isEmpty()) << what;
     EXPECT_EQ(run.errors.count(QLatin1Char('\n')), 1) << what << ":\n" << run.errors.toStdString();
     EXPECT_TRUE(run.errors.endsWith(QLatin1Char('\n'))) << what << ": " << run.errors.toStdString();
+    EXPECT_LE(run.errors.size(), kMaxLineLength) << what << ": " << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(saying)) << what << ": " << run.errors.toStdString();
 }
 
@@ -203,6 +222,247 @@ TEST(BrindlemoorExecutable, AnXServerThatNeverAnswersGivesOneLineAndExitCodeOne)
     expectOneLineFailure(runGame({{"DISPLAY", QString::fromStdString(server.display())}}),
                          "no display answers", "stopped server");
     ::kill(server.pid(), SIGCONT);
+}
+
+// Starts that cannot show the window: each ends with one line of a readable
+// length and exit code 1, never in Qt's abort, a crash, a hang or a stray
+// line.
+TEST(BrindlemoorExecutable, EveryStartThatCannotShowTheWindowGivesOneLineAndExitCodeOne) {
+    XvfbServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error();
+    SilentXServer silent;
+    ASSERT_TRUE(silent.isRunning()) << silent.error();
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    ASSERT_TRUE(QFile::setPermissions(directory.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString fifo = directory.filePath("authority-fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ListeningSocket wayland(directory.filePath("wayland-test"));
+    ASSERT_TRUE(wayland.listening());
+
+    const QString good = QString::fromStdString(server.display());
+    const QString nobody = QStringLiteral("127.0.0.1:%1").arg(unusedTcpDisplayNumber());
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QString>> variables;
+        QString saying;
+    };
+    const QList<Case> cases = {
+        {"screen -1", {{"DISPLAY", good + ".-1"}}, "has no screen -1"},
+        {"screen 2^32 - 1", {{"DISPLAY", good + ".4294967295"}}, "has no screen 4294967295"},
+        {"screen 2^31", {{"DISPLAY", good + ".2147483648"}}, "has no screen 2147483648"},
+        {"screen beyond 2^32", {{"DISPLAY", good + ".99999999999"}}, "has no screen 99999999999"},
+        {"one screen past the last", {{"DISPLAY", good + ".1"}}, "has no screen 1"},
+        {"QT_QPA_PLATFORM=XCB, nobody answering",
+         {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", nobody}},
+         "no display answers at DISPLAY=" + nobody},
+        {"QT_QPA_PLATFORM=bogus",
+         {{"QT_QPA_PLATFORM", "bogus"}, {"DISPLAY", good}},
+         "no Qt platform plugin is installed for QT_QPA_PLATFORM=bogus"},
+        {"QT_QPA_PLATFORM=wayland without its plugin",
+         {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", "wayland-test"},
+          {"XDG_RUNTIME_DIR", directory.path()},
+          {"DISPLAY", good}},
+         "no Qt platform plugin is installed for QT_QPA_PLATFORM=wayland"},
+        {"WAYLAND_DISPLAY answering, no Wayland plugin, no DISPLAY",
+         {{"WAYLAND_DISPLAY", "wayland-test"}, {"XDG_RUNTIME_DIR", directory.path()}},
+         "no display: DISPLAY is unset and no Qt platform plugin is installed for Wayland "
+         "(WAYLAND_DISPLAY=wayland-test)"},
+        {"DISPLAY with a newline",
+         {{"DISPLAY", good + "\nsecond line"}},
+         "DISPLAY=" + good + "\\nsecond line"},
+        {"DISPLAY of 10,000 characters",
+         {{"DISPLAY", ":" + QString(9999, QLatin1Char('7'))}},
+         "no display answers at DISPLAY=:777"},
+        {"XAUTHORITY a FIFO",
+         {{"DISPLAY", good}, {"XAUTHORITY", fifo}},
+         "the X authority file XAUTHORITY=" + fifo + " is not a regular file"},
+        {"XAUTHORITY /dev/zero",
+         {{"DISPLAY", good}, {"XAUTHORITY", "/dev/zero"}},
+         "the X authority file XAUTHORITY=/dev/zero is not a regular file"},
+        {"a server that stops answering after letting the game in",
+         {{"DISPLAY", QString::fromStdString(silent.display())}},
+         "the X server at DISPLAY=" + QString::fromStdString(silent.display()) +
+             " stopped answering (no reply within 10 s)"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        expectOneLineFailure(runGame(c.variables), c.saying, c.what);
+        // The limit is 10 s; a hang took for ever.
+        EXPECT_LT(clock.elapsed(), 60'000) << c.what;
+    }
+    // The silent server's case failed past the probe, in Qt's own connection.
+    EXPECT_GE(silent.clientsLetIn(), 2);
+}
+
+// The X side of a game window, seen from a client of the test's own.
+class XClient {
+public:
+    explicit XClient(const std::string& display)
+        : connection_(xcb_connect(display.c_str(), nullptr)) {}
+    ~XClient() { xcb_disconnect(connection_); }
+    bool connected() const { return xcb_connection_has_error(connection_) == 0; }
+
+    // A top-level window shown with the title, or 0 when there is none.
+    xcb_window_t shownWindow(const QString& title) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr);
+        if (!tree)
+            return 0;
+        xcb_window_t found = 0;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (viewable && titleOf(children[i]) == title)
+                found = children[i];
+        }
+        std::free(tree);
+        return found;
+    }
+
+    // What a window manager sends when the player closes the window.
+    void askToClose(xcb_window_t window) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_,
+            xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    QString titleOf(xcb_window_t window) {
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 0, window, atom("_NET_WM_NAME"),
+                                                    atom("UTF8_STRING"), 0, 256),
+                                   nullptr);
+        QString title;
+        if (reply)
+            title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                      xcb_get_property_value_length(reply));
+        std::free(reply);
+        return title;
+    }
+
+    xcb_connection_t* connection_;
+};
+
+// Whether the process has a thread of the name.
+bool hasThread(qint64 pid, const QString& name) {
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList ids = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& id : ids) {
+        QFile comm(tasks + "/" + id + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name.toUtf8())
+            return true;
+    }
+    return false;
+}
+
+// Starts the game on the server; once its window is shown, optionally
+// stops the server for longer than start-up waits on it, then closes the
+// window as a player does and expects a clean end. The test's own client
+// stays connected throughout: a server that loses its last client resets.
+void expectWindowShownAndClosed(XvfbServer& server, XClient& x,
+                                const QList<QPair<QString, QString>>& variables, bool pauseServer,
+                                const std::string& what) {
+    QProcess game;
+    game.setProcessEnvironment(environmentWith(variables));
+    game.start(gamePath(), {});
+    ASSERT_TRUE(game.waitForStarted()) << what << ": " << game.errorString().toStdString();
+    xcb_window_t window = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (!window && game.state() == QProcess::Running && clock.elapsed() < 60'000) {
+        game.waitForFinished(100);
+        window = x.shownWindow(QStringLiteral("メインページ"));
+    }
+    ASSERT_NE(window, 0u) << what << ": no window; "
+                          << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
+    if (pauseServer) {
+        // The window is mapped; once the game has taken its exposure, start-up
+        // stops watching the server (the thread is platform::XServerWatchdog's).
+        clock.restart();
+        while (hasThread(game.processId(), "x-watchdog") && clock.elapsed() < 60'000)
+            game.waitForFinished(100);
+        EXPECT_FALSE(hasThread(game.processId(), "x-watchdog")) << what;
+        // Longer than the 10 s start-up waits: with the window shown, a
+        // server that stops answering does not end the game.
+        ::kill(server.pid(), SIGSTOP);
+        EXPECT_FALSE(game.waitForFinished(12'000))
+            << what << ": ended with " << game.exitCode() << ": "
+            << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
+        ::kill(server.pid(), SIGCONT);
+    }
+    x.askToClose(window);
+    EXPECT_TRUE(game.waitForFinished(60'000)) << what << ": the window did not close";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(game.exitCode(), 0)
+        << what << ": " << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
+    if (game.state() != QProcess::NotRunning) {
+        game.kill();
+        game.waitForFinished();
+    }
+}
+
+// Qt matches platform names without regard to case, and skips a name
+// without a plugin.
+TEST(BrindlemoorExecutable, PlatformNamesAsQtTakesThemShowTheWindow) {
+    XvfbServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error();
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected());
+    const QString display = QString::fromStdString(server.display());
+    expectWindowShownAndClosed(server, x, {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", display}}, true,
+                               "QT_QPA_PLATFORM=XCB");
+    expectWindowShownAndClosed(server, x, {{"QT_QPA_PLATFORM", "bogus;xcb"}, {"DISPLAY", display}},
+                               false, "QT_QPA_PLATFORM=bogus;xcb");
+}
+
+// Qt goes on to the next platform when xcb fails; so does the game, and Qt
+// does not try xcb again (an unusable authority file would block it).
+TEST(BrindlemoorExecutable, APlatformAfterAFailedXcbIsTaken) {
+    XvfbServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error();
+    expectKeepsRunning({{"QT_QPA_PLATFORM", "xcb;offscreen"}});
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString fifo = directory.filePath("authority-fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Nobody holds the FIFO open for reading: neither the probe nor Qt
+    // waits on it.
+    expectKeepsRunning({{"QT_QPA_PLATFORM", "xcb;offscreen"},
+                        {"DISPLAY", QString::fromStdString(server.display())},
+                        {"XAUTHORITY", fifo}},
+                       [&] {
+                           const int writer = ::open(QFile::encodeName(fifo).constData(),
+                                                     O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                           EXPECT_TRUE(writer < 0 && errno == ENXIO) << "the FIFO has a reader";
+                           if (writer >= 0)
+                               ::close(writer);
+                       });
 }
 
 } // namespace
