@@ -88,16 +88,21 @@ QByteArray without(const QByteArray& data, const std::vector<std::pair<qsizetype
 
 // ---- JPEG ------------------------------------------------------------------
 
-// What the entropy decoder (libjpeg-turbo 2.1) does for one 8x8 block of one
-// component in one scan, in steps of about one machine instruction, measured
-// with callgrind on files made for it: a fixed part, and a part for each
-// coefficient in the scan's spectral band. Huffman coding needs bits in the
-// file for every coefficient a first scan walks through (EOB runs let it
-// skip the rest of a block), but a refinement scan checks every
-// coefficient of its band in each block even inside an EOB run. Arithmetic
-// coding decodes a decision for every coefficient and can code long runs
-// of likely decisions in almost no bytes, or none at all: the decoder
-// reads the missing data as zeros and goes on decoding.
+// The cost model behind kMaxJpegDecodeSteps: what the entropy decoder
+// (libjpeg-turbo 2.1) does for one 8x8 block of one component in one scan,
+// in steps of about one machine instruction, measured with callgrind on
+// files made to cost the most per byte: a fixed part for the block, and a
+// part for each coefficient in the scan's spectral band (all 64 in a
+// sequential scan). A JPEG's steps are the sum over its scan headers, so
+// they are known before anything is decoded. Huffman coding needs bits in
+// the file for every coefficient a first scan walks through (an EOB run
+// skips the rest of a block for a few bits), which the file size bounds;
+// but a refinement scan checks every coefficient of its band in each block
+// even inside an EOB run (590 instructions a block for the whole AC band).
+// Arithmetic coding decodes a decision for every coefficient, and a run of
+// likely decisions takes almost no bytes, or none at all: the decoder reads
+// missing data as zeros and goes on (2900 instructions a block for a whole
+// band of 85 bytes a scan over a megapixel).
 struct CodingCost {
     int perBlock;
     int perCoefficientFirst;  // sequential scans and progressive first scans

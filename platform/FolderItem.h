@@ -67,14 +67,15 @@ public:
     // seconds. Writers put about ten scans in a colour picture (libjpeg's
     // standard progression: 10 for colour, 6 for grey), and mature decoders
     // let their users refuse more than a few hundred. So a JPEG may have at
-    // most kMaxJpegScans scans, and the steps its scans make the decoder
-    // take, counted from the scan headers as described in FolderItem.cpp,
-    // may be at most kMaxJpegDecodeSteps: about half a second of decoding
-    // on a 2.6 GHz core, or what a 50-megapixel progressive JPEG in full
-    // colour with the standard progression takes with room to spare (it
-    // needs 3.7 G).
+    // most kMaxJpegScans scans, and the steps its scans make the entropy
+    // decoder take, counted from the scan headers (FolderItem.cpp says how),
+    // at most kMaxJpegDecodeSteps. That is about a third of a second of
+    // decoding on a 2.6 GHz core for a file made to cost the most, and lets
+    // through every baseline JPEG within the side limit and a progressive
+    // one of up to 58 megapixels in full colour with the standard
+    // progression (4:2:0 colour: 99), or an arithmetic-coded one of up to 11.
     static constexpr int kMaxJpegScans = 256;
-    static constexpr std::int64_t kMaxJpegDecodeSteps = std::int64_t{6} * 1024 * 1024 * 1024;
+    static constexpr std::int64_t kMaxJpegDecodeSteps = std::int64_t{4} * 1024 * 1024 * 1024;
 
 private:
     QString path_;

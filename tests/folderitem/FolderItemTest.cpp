@@ -244,9 +244,9 @@ const ScanCase kScanCases[] = {
      },
      kSmall, true},
     // Within the scan limit, but every repeat of the last scan (the whole AC
-    // band of the luma's 131072 blocks, refined) costs the decoder as much
-    // as a twelfth of a 50-megapixel photo: 40 scans in all are within the
-    // cost limit, 100 are not.
+    // band of the luma's 131072 blocks, refined, in a few bytes) costs the
+    // decoder 86 M steps: 40 scans in all are within the cost limit, 100
+    // are not.
     {"some_scans_repeated_over_eight_megapixels",
      [] { return withScans(progressiveJpeg(kEightMegapixels, JpegContent::Flat), 40); },
      kEightMegapixels, true},
