@@ -57,8 +57,9 @@ public:
     // whose components come in separate scans), the coefficients the decoder
     // keeps for the whole picture: 2 bytes for each of the 64 in every 8x8
     // block of every component (6 bytes a pixel in full colour, 3 with the
-    // usual halved colour resolution). A 10000 x 10000 PNG, or a 64-megapixel
-    // progressive JPEG in full colour, fits.
+    // usual halved colour resolution). A 10000 x 10000 PNG fits, and so
+    // does a 64-megapixel progressive JPEG in full colour as far as memory
+    // goes.
     static constexpr std::int64_t kMaxDecodeBytes = std::int64_t{384} * 1024 * 1024;
 
     // A JPEG is decoded scan by scan, and each scan passes over every 8x8
