@@ -101,8 +101,8 @@ QByteArray without(const QByteArray& data, const std::vector<std::pair<qsizetype
 // even inside an EOB run (590 instructions a block for the whole AC band).
 // Arithmetic coding decodes a decision for every coefficient, and a run of
 // likely decisions takes almost no bytes, or none at all: the decoder reads
-// missing data as zeros and goes on (2900 instructions a block for a whole
-// band of 85 bytes a scan over a megapixel).
+// missing data as zeros and goes on (2900 instructions a block for the whole
+// AC band, from 85 bytes a scan over a megapixel).
 struct CodingCost {
     int perBlock;
     int perCoefficientFirst;  // sequential scans and progressive first scans
