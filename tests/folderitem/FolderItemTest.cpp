@@ -438,7 +438,7 @@ TEST(OpenAsPictureText, CommentsAreNotKeptNorDecoded) {
     const FolderItem item = FolderItem(dir.path()).Child(QStringLiteral("comments.jpg"));
     writeFile(item.Path(), padded);
 
-    const std::int64_t rssBefore = statusBytes("VmRSS");
+    const std::int64_t heapBefore = heapInUse();
     ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
     const std::int64_t peakBefore = statusBytes("VmHWM");
     const platform::PictureRef picture = item.OpenAsPicture();
@@ -446,7 +446,7 @@ TEST(OpenAsPictureText, CommentsAreNotKeptNorDecoded) {
     EXPECT_EQ(picture->image().size(), kPictureSize);
     EXPECT_TRUE(picture->image().textKeys().isEmpty()) << picture->image().textKeys().size();
     constexpr std::int64_t kMiB = 1024 * 1024;
-    EXPECT_LT(statusBytes("VmRSS") - rssBefore, 4 * kMiB) << "memory kept with the picture";
+    EXPECT_LT(heapInUse() - heapBefore, 1 * kMiB) << "memory kept with the picture";
     // The file is read whole (32 MiB); nothing more of its size is made.
     EXPECT_LT(statusBytes("VmHWM") - peakBefore, 40 * kMiB) << "memory taken to read it";
 }

@@ -214,7 +214,7 @@ TEST_F(PictureItems, TwelvePhoneSizedPhotosAreAllShownAndKeptSmall) {
     for (int i = 1; i < std::ssize(kRows); ++i)
         ASSERT_TRUE(QFile::copy(file(kRows[0]), file(kRows[i])));
 
-    const std::int64_t rssBefore = statusBytes("VmRSS");
+    const std::int64_t heapBefore = heapInUse();
     ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
     const std::int64_t peakBefore = statusBytes("VmHWM");
     std::vector<platform::PictureRef> kept;
@@ -226,9 +226,12 @@ TEST_F(PictureItems, TwelvePhoneSizedPhotosAreAllShownAndKeptSmall) {
         kept.push_back(picture);
     }
     const std::int64_t keptBytes = 12 * std::int64_t{1024} * 768 * 4;
-    EXPECT_LT(statusBytes("VmRSS") - rssBefore, keptBytes + 8 * kMiB);
-    EXPECT_LT(statusBytes("VmHWM") - peakBefore, keptBytes + 24 * kMiB)
-        << "a photo was decoded whole on its way to its kept size";
+    EXPECT_LT(heapInUse() - heapBefore, keptBytes + 2 * kMiB);
+    // The sanitizer keeps what was freed resident for a while.
+    if (!underAddressSanitizer()) {
+        EXPECT_LT(statusBytes("VmHWM") - peakBefore, keptBytes + 24 * kMiB)
+            << "a photo was decoded whole on its way to its kept size";
+    }
     for (int i = 0; i < std::ssize(kRows); ++i)
         EXPECT_EQ(kRows[i].item().get(), kept[i].get()) << kRows[i].name;
 }
@@ -250,7 +253,7 @@ TEST_F(PictureItems, CommentsInTheFilesAreNotKept) {
     for (const Row& row : kRows)
         ASSERT_TRUE(QFile::link(padded, file(row)));
 
-    const std::int64_t rssBefore = statusBytes("VmRSS");
+    const std::int64_t heapBefore = heapInUse();
     std::vector<platform::PictureRef> kept;
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
@@ -258,7 +261,8 @@ TEST_F(PictureItems, CommentsInTheFilesAreNotKept) {
         ASSERT_NE(kept.back(), nullptr);
         EXPECT_TRUE(kept.back()->image().textKeys().isEmpty());
     }
-    EXPECT_LT(statusBytes("VmRSS") - rssBefore, 8 * kMiB) << "memory kept with the pictures";
+    // Twelve pictures of 126 x 114 at 4 bytes: 0.7 MB.
+    EXPECT_LT(heapInUse() - heapBefore, 2 * kMiB) << "memory kept with the pictures";
 }
 
 TEST_F(PictureItems, EachItemReadsItsOwnFileAndOneMissingFileEmptiesOnlyItsItem) {
