@@ -101,11 +101,11 @@ const std::map<std::string, std::vector<QString>>& files() {
             })};
         (*k)["CostliestHuffmanRefinements4MP"] = {
             costliestAccepted("huffman", 10, platform::FolderItem::kMaxJpegScans, [](int n) {
-                JpegSpec spec{QSize(2048, 2048), 3, JpegCoding::Huffman, true,
-                              standardProgression()};
-                while (std::ssize(spec.scans) < n)
-                    spec.scans.push_back({{1 + int(spec.scans.size() % 3)}, 1, 63, 1, 0});
-                return builtJpeg(spec);
+                JpegLayout layout{QSize(2048, 2048), 3, JpegCoding::Huffman, true,
+                                  standardProgression()};
+                while (std::ssize(layout.scans) < n)
+                    layout.scans.push_back({{1 + int(layout.scans.size() % 3)}, 1, 63, 1, 0});
+                return builtJpeg(layout);
             })};
         return k;
     }();

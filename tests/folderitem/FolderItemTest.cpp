@@ -269,10 +269,10 @@ const ScanCase kScanCases[] = {
     // of its band: a few bytes per scan that each cost the decoder as much.
     {"huffman_coded_refinement_bomb",
      [] {
-         JpegSpec spec{QSize(2048, 2048), 3, JpegCoding::Huffman, true, standardProgression()};
-         while (spec.scans.size() < 200)
-             spec.scans.push_back({{1}, 1, 63, 1, 0});
-         return builtJpeg(spec);
+         JpegLayout layout{QSize(2048, 2048), 3, JpegCoding::Huffman, true, standardProgression()};
+         while (layout.scans.size() < 200)
+             layout.scans.push_back({{1}, 1, 63, 1, 0});
+         return builtJpeg(layout);
      },
      QSize(2048, 2048), false},
 };
@@ -312,13 +312,13 @@ TEST(JpegScanFixtures, HaveTheScansTheyClaim) {
 // The hand-built JPEGs are pictures libjpeg decodes, whatever their coding.
 TEST(JpegScanFixtures, BuiltJpegsDecode) {
     const QSize size(64, 48);
-    const JpegSpec specs[] = {
+    const JpegLayout layouts[] = {
         {size, 3, JpegCoding::Huffman, true, standardProgression()},
         {size, 3, JpegCoding::Huffman, false, {{{1, 2, 3}, 0, 63, 0, 0}}},
         {size, 1, JpegCoding::Huffman, false, {{{1}, 0, 63, 0, 0}}},
     };
-    for (const JpegSpec& spec : specs) {
-        const QImage image = QImage::fromData(builtJpeg(spec), "jpeg");
+    for (const JpegLayout& layout : layouts) {
+        const QImage image = QImage::fromData(builtJpeg(layout), "jpeg");
         EXPECT_EQ(image.size(), size);
     }
     const QByteArray bomb = arithmeticRefinementBomb(size, 20);

@@ -262,25 +262,25 @@ QByteArray huffmanTable(int tableClass, int id, const std::vector<int>& codeLeng
 
 } // namespace
 
-QByteArray builtJpeg(const JpegSpec& spec) {
-    const bool arithmetic = spec.coding == JpegCoding::Arithmetic;
+QByteArray builtJpeg(const JpegLayout& layout) {
+    const bool arithmetic = layout.coding == JpegCoding::Arithmetic;
     QByteArray jpeg("\xFF\xD8");
     appendSegment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\x01'));
 
     QByteArray frame;
     frame += '\x08';
-    frame += static_cast<char>(spec.size.height() >> 8);
-    frame += static_cast<char>(spec.size.height() & 0xFF);
-    frame += static_cast<char>(spec.size.width() >> 8);
-    frame += static_cast<char>(spec.size.width() & 0xFF);
-    frame += static_cast<char>(spec.components);
-    for (int c = 1; c <= spec.components; ++c) {
+    frame += static_cast<char>(layout.size.height() >> 8);
+    frame += static_cast<char>(layout.size.height() & 0xFF);
+    frame += static_cast<char>(layout.size.width() >> 8);
+    frame += static_cast<char>(layout.size.width() & 0xFF);
+    frame += static_cast<char>(layout.components);
+    for (int c = 1; c <= layout.components; ++c) {
         frame += static_cast<char>(c);
         frame += '\x11';
         frame += '\0';
     }
     const unsigned char sof =
-        arithmetic ? (spec.progressive ? 0xCA : 0xC9) : (spec.progressive ? 0xC2 : 0xC0);
+        arithmetic ? (layout.progressive ? 0xCA : 0xC9) : (layout.progressive ? 0xC2 : 0xC0);
     appendSegment(jpeg, sof, frame);
 
     if (!arithmetic) {
@@ -295,13 +295,13 @@ QByteArray builtJpeg(const JpegSpec& spec) {
     }
 
     const std::int64_t blocksPerComponent =
-        std::int64_t{(spec.size.width() + 7) / 8} * ((spec.size.height() + 7) / 8);
-    for (const JpegScanSpec& scan : spec.scans) {
+        std::int64_t{(layout.size.width() + 7) / 8} * ((layout.size.height() + 7) / 8);
+    for (const JpegScanLayout& scan : layout.scans) {
         QByteArray header;
         header += static_cast<char>(scan.components.size());
         for (int c : scan.components) {
             header += static_cast<char>(c);
-            header += spec.progressive ? '\x01' : '\x00';
+            header += layout.progressive ? '\x01' : '\x00';
         }
         header += static_cast<char>(scan.ss);
         header += static_cast<char>(scan.se);
@@ -311,7 +311,7 @@ QByteArray builtJpeg(const JpegSpec& spec) {
             continue;
         const std::int64_t blocks = blocksPerComponent * std::ssize(scan.components);
         BitWriter bits;
-        if (!spec.progressive)
+        if (!layout.progressive)
             bits.zeros(2 * blocks);
         else if (scan.ss == 0)
             bits.zeros(blocks);
@@ -322,7 +322,7 @@ QByteArray builtJpeg(const JpegSpec& spec) {
     return jpeg + "\xFF\xD9";
 }
 
-std::vector<JpegScanSpec> standardProgression() {
+std::vector<JpegScanLayout> standardProgression() {
     return {
         {{1, 2, 3}, 0, 0, 0, 1}, {{1}, 1, 5, 0, 2},  {{3}, 1, 63, 0, 1},      {{2}, 1, 63, 0, 1},
         {{1}, 6, 63, 0, 2},      {{1}, 1, 63, 2, 1}, {{1, 2, 3}, 0, 0, 1, 0}, {{3}, 1, 63, 1, 0},
@@ -331,11 +331,11 @@ std::vector<JpegScanSpec> standardProgression() {
 }
 
 QByteArray arithmeticRefinementBomb(QSize size, int scans) {
-    JpegSpec spec{size, 3, JpegCoding::Arithmetic, true, {}};
-    spec.scans.push_back({{1, 2, 3}, 0, 0, 0, 0});
+    JpegLayout layout{size, 3, JpegCoding::Arithmetic, true, {}};
+    layout.scans.push_back({{1, 2, 3}, 0, 0, 0, 0});
     for (int c = 1; c <= 3; ++c)
-        spec.scans.push_back({{c}, 1, 63, 0, 1});
-    for (int i = 0; std::ssize(spec.scans) < scans; ++i)
-        spec.scans.push_back({{1 + i % 3}, 1, 63, 1, 0});
-    return builtJpeg(spec);
+        layout.scans.push_back({{c}, 1, 63, 0, 1});
+    for (int i = 0; std::ssize(layout.scans) < scans; ++i)
+        layout.scans.push_back({{1 + i % 3}, 1, 63, 1, 0});
+    return builtJpeg(layout);
 }

@@ -60,23 +60,23 @@ QByteArray gifOf(const QImage& image);
 // bit a block in DC scans, two in sequential ones, end-of-block runs in AC
 // scans); an arithmetic-coded scan holds no data at all, which the decoder
 // reads as zeros and decodes all the same.
-struct JpegScanSpec {
+struct JpegScanLayout {
     std::vector<int> components; // 1-based, in frame order
     int ss, se, ah, al;          // spectral band and successive approximation
 };
 enum class JpegCoding { Huffman, Arithmetic };
-struct JpegSpec {
+struct JpegLayout {
     QSize size;
     int components = 3;
     JpegCoding coding = JpegCoding::Huffman;
     bool progressive = true;
-    std::vector<JpegScanSpec> scans;
+    std::vector<JpegScanLayout> scans;
 };
-QByteArray builtJpeg(const JpegSpec& spec);
+QByteArray builtJpeg(const JpegLayout& layout);
 
 // libjpeg's standard progression for three components (10 scans), as
 // jpeg_simple_progression writes it.
-std::vector<JpegScanSpec> standardProgression();
+std::vector<JpegScanLayout> standardProgression();
 
 // A progressive arithmetic-coded colour JPEG of `scans` scans: a DC scan,
 // an AC scan for each component, and then refinement scans of the whole AC
