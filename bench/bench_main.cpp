@@ -26,10 +26,12 @@ namespace {
 const char* const kOurSides[] = {"/mein", "/rules", "/platform"};
 constexpr const char* kPlainSide = "/plainQt";
 
-// The offscreen platform says this on every window with size limits; it
-// would bury the table.
+// The offscreen platform says this on every window with size limits, and
+// libjpeg warns on every repeated scan of the picture benchmark's files;
+// they would bury the table.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("propagateSizeHints")))
+    if (message.contains(QLatin1String("propagateSizeHints")) ||
+        qstrcmp(context.category, "qt.gui.imageio.jpeg") == 0)
         return;
     qt_message_output(type, context, message);
 }

@@ -2,103 +2,460 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-enum class Format { Jpeg, Png };
+constexpr std::int64_t kMiB = 1024 * 1024;
 
-struct FormatBySuffix {
-    const char* suffix; // lower case, without the dot
-    Format format;
+// How a format's bytes are made ready for its decoder.
+enum class Kind {
+    Jpeg,  // marker walk: end, scans, cost, comments left out
+    Png,   // chunk walk: end, text chunks left out
+    Plain, // given as they are
+};
+
+struct Signature {
+    std::string_view magic; // the file's first bytes
+    Kind kind;
     const char* readerFormat; // the name QImageReader knows it by
 };
 
-constexpr std::array<FormatBySuffix, 3> kFormats{{
-    {"jpg", Format::Jpeg, "jpeg"},
-    {"jpeg", Format::Jpeg, "jpeg"},
-    {"png", Format::Png, "png"},
-}};
+using namespace std::string_view_literals;
 
-const FormatBySuffix* formatFor(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const auto& f : kFormats) {
-        if (suffix == QLatin1String(f.suffix))
-            return &f;
+// The formats a picture may come in, told by their first bytes. Text formats
+// (XPM, XBM, SVG) and the rest are not pictures here.
+constexpr Signature kSignatures[] = {
+    {"\xFF\xD8\xFF"sv, Kind::Jpeg, "jpeg"}, {"\x89PNG\r\n\x1A\n"sv, Kind::Png, "png"},
+    {"GIF87a"sv, Kind::Plain, "gif"},       {"GIF89a"sv, Kind::Plain, "gif"},
+    {"BM"sv, Kind::Plain, "bmp"},           {"P1"sv, Kind::Plain, "pbm"},
+    {"P4"sv, Kind::Plain, "pbm"},           {"P2"sv, Kind::Plain, "pgm"},
+    {"P5"sv, Kind::Plain, "pgm"},           {"P3"sv, Kind::Plain, "ppm"},
+    {"P6"sv, Kind::Plain, "ppm"},           {"\0\0\1\0"sv, Kind::Plain, "ico"},
+};
+
+const Signature* signatureOf(const QByteArray& data) {
+    const std::string_view head(data.constData(), static_cast<std::size_t>(data.size()));
+    for (const Signature& s : kSignatures) {
+        if (head.starts_with(s.magic))
+            return &s;
     }
     return nullptr;
 }
 
-// libjpeg decodes a cut-off file without complaint, filling the missing rows
-// with grey; a complete file ends with the EOI marker, possibly followed by
-// zero padding that some writers add.
-bool endsWithJpegEoi(const QByteArray& data) {
-    qsizetype end = data.size();
-    while (end > 0 && data[end - 1] == '\0')
-        --end;
-    return end >= 4 && static_cast<unsigned char>(data[0]) == 0xFF &&
-           static_cast<unsigned char>(data[1]) == 0xD8 &&
-           static_cast<unsigned char>(data[end - 2]) == 0xFF &&
-           static_cast<unsigned char>(data[end - 1]) == 0xD9;
+unsigned byteAt(const QByteArray& data, qsizetype i) {
+    return static_cast<unsigned char>(data[i]);
 }
 
-bool sizeWithinLimits(const QSize& size, std::int64_t maxPixelBytes) {
-    if (!size.isValid() || size.isEmpty())
+unsigned bigEndian16(const QByteArray& data, qsizetype i) {
+    return (byteAt(data, i) << 8) | byteAt(data, i + 1);
+}
+
+std::uint32_t bigEndian32(const QByteArray& data, qsizetype i) {
+    return (std::uint32_t{bigEndian16(data, i)} << 16) | bigEndian16(data, i + 2);
+}
+
+// `data` without the byte ranges in `gaps` (ascending, apart) and without
+// anything from `end` on.
+QByteArray without(const QByteArray& data, const std::vector<std::pair<qsizetype, qsizetype>>& gaps,
+                   qsizetype end) {
+    if (gaps.empty())
+        return data.left(end);
+    QByteArray out;
+    qsizetype from = 0;
+    for (const auto& [begin, until] : gaps) {
+        out.append(data.constData() + from, begin - from);
+        from = until;
+    }
+    out.append(data.constData() + from, end - from);
+    return out;
+}
+
+// ---- JPEG ------------------------------------------------------------------
+
+// The cost model behind kMaxJpegDecodeSteps: what the entropy decoder
+// (libjpeg-turbo 2.1) does for one 8x8 block of one component in one scan,
+// in steps of about one machine instruction, measured with callgrind on
+// files made to cost the most per byte: a fixed part for the block, and a
+// part for each coefficient in the scan's spectral band (all 64 in a
+// sequential scan). A JPEG's steps are the sum over its scan headers, so
+// they are known before anything is decoded. Huffman coding needs bits in
+// the file for every coefficient a first scan walks through (an EOB run
+// skips the rest of a block for a few bits), which the file size bounds;
+// but a refinement scan checks every coefficient of its band in each block
+// even inside an EOB run (590 instructions a block for the whole AC band).
+// Arithmetic coding decodes a decision for every coefficient, and a run of
+// likely decisions takes almost no bytes, or none at all: the decoder reads
+// missing data as zeros and goes on (2900 instructions a block for the whole
+// AC band, from 85 bytes a scan over a megapixel).
+struct CodingCost {
+    int perBlock;
+    int perCoefficientFirst;  // sequential scans and progressive first scans
+    int perCoefficientRefine; // progressive refinement scans
+};
+constexpr CodingCost kHuffmanCost{150, 3, 8};
+constexpr CodingCost kArithmeticCost{250, 48, 48};
+
+// The fewest bits a Huffman-coded scan can spend on one block (codes are at
+// least a bit long): a DC code and an end-of-block code in a sequential
+// scan, a DC code or a correction bit in a progressive DC scan. A file whose
+// scan data is shorter than that for the blocks its header claims has been
+// cut or lies about its size; libjpeg would draw the rest grey.
+int minimumBitsPerBlock(bool progressive, int spectralStart) {
+    if (!progressive)
+        return 2;
+    return spectralStart == 0 ? 1 : 0;
+}
+
+struct JpegComponent {
+    int id = 0;
+    int h = 1; // sampling factors
+    int v = 1;
+};
+
+// What the marker walk learns about a JPEG, and the bytes to decode.
+struct JpegFacts {
+    std::int64_t decodeSteps = 0;
+    std::int64_t coefficientBytes = 0; // kept by the decoder for the whole picture
+    QByteArray decodable;              // comments left out, nothing after the end marker
+};
+
+class JpegWalk {
+public:
+    explicit JpegWalk(const QByteArray& data) : data_(data) {}
+
+    // The facts, or nothing when the file is cut before its end marker, is
+    // malformed where libjpeg would fail, or goes beyond the scan or cost
+    // limits (the walk stops there).
+    std::optional<JpegFacts> run();
+
+private:
+    bool frame(qsizetype at, unsigned marker);
+    std::optional<qsizetype> scan(qsizetype at, qsizetype dataAt);
+    qsizetype skipScanData(qsizetype at, std::int64_t& dataBytes) const;
+    std::int64_t mcusAcross() const;
+    std::int64_t mcusDown() const;
+    std::int64_t blocksOf(const JpegComponent& c, bool interleaved) const;
+
+    const QByteArray& data_;
+    bool haveFrame_ = false;
+    bool progressive_ = false;
+    bool arithmetic_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    int maxH_ = 1;
+    int maxV_ = 1;
+    std::vector<JpegComponent> components_;
+    bool firstScanHasAll_ = false;
+    int scans_ = 0;
+    std::int64_t steps_ = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> comments_;
+};
+
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    return (a + b - 1) / b;
+}
+
+std::int64_t JpegWalk::mcusAcross() const {
+    return ceilDiv(width_, 8 * std::int64_t{maxH_});
+}
+
+std::int64_t JpegWalk::mcusDown() const {
+    return ceilDiv(height_, 8 * std::int64_t{maxV_});
+}
+
+// The blocks of a component that a scan codes: whole MCUs when the scan
+// interleaves components, the component's own blocks when it is alone.
+std::int64_t JpegWalk::blocksOf(const JpegComponent& c, bool interleaved) const {
+    if (interleaved)
+        return mcusAcross() * c.h * mcusDown() * c.v;
+    const std::int64_t across = ceilDiv(ceilDiv(std::int64_t{width_} * c.h, maxH_), 8);
+    const std::int64_t down = ceilDiv(ceilDiv(std::int64_t{height_} * c.v, maxV_), 8);
+    return across * down;
+}
+
+// A frame header (SOFn) at `at`, just past its marker and length.
+bool JpegWalk::frame(qsizetype at, unsigned marker) {
+    // Baseline, extended and progressive, Huffman or arithmetic coded; the
+    // lossless and hierarchical kinds are not decoded by libjpeg.
+    switch (marker) {
+    case 0xC0:
+    case 0xC1:
+        break;
+    case 0xC2:
+        progressive_ = true;
+        break;
+    case 0xC9:
+        arithmetic_ = true;
+        break;
+    case 0xCA:
+        arithmetic_ = progressive_ = true;
+        break;
+    default:
         return false;
-    if (size.width() > FolderItem::kMaxSide || size.height() > FolderItem::kMaxSide)
+    }
+    if (haveFrame_ || at + 6 > data_.size())
         return false;
-    const std::int64_t bytes = std::int64_t{size.width()} * size.height() * 4;
-    return bytes <= maxPixelBytes;
+    haveFrame_ = true;
+    height_ = static_cast<int>(bigEndian16(data_, at + 1));
+    width_ = static_cast<int>(bigEndian16(data_, at + 3));
+    const int count = byteAt(data_, at + 5);
+    if (width_ == 0 || height_ == 0 || count < 1 || count > 4 || at + 6 + 3 * count > data_.size())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype c = at + 6 + 3 * i;
+        JpegComponent component{static_cast<int>(byteAt(data_, c)),
+                                static_cast<int>(byteAt(data_, c + 1) >> 4),
+                                static_cast<int>(byteAt(data_, c + 1) & 0x0F)};
+        if (component.h < 1 || component.h > 4 || component.v < 1 || component.v > 4)
+            return false;
+        maxH_ = std::max(maxH_, component.h);
+        maxV_ = std::max(maxV_, component.v);
+        components_.push_back(component);
+    }
+    return true;
 }
 
-// Whether the marker after 0xFF starts a segment with a length, as the
-// decoder reads it: frame headers and tables (C0-CF), scan header, DQT, DNL,
-// DRI (DA-DD), application data (E0-EF) and comments (FE).
-bool hasLength(unsigned char marker) {
-    return (marker >= 0xC0 && marker <= 0xCF) || (marker >= 0xDA && marker <= 0xDD) ||
-           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
-}
-
-// The number of scans (start-of-scan markers) the decoder would read in a
-// JPEG, counting no further than one past `enough`. It walks the file as
-// libjpeg does: a segment with a length is stepped over whole, so bytes
-// inside a comment or an embedded thumbnail are never taken for markers.
-// Anywhere else (scan data, stray bytes) 0xFF starts a marker unless 0x00
-// follows (a stuffed data byte) or another 0xFF (fill); restart markers and
-// the markers libjpeg rejects stand alone. Overcounting where libjpeg would
-// fail anyway is harmless; only missing a scan it reads would not be.
-int jpegScanCount(const QByteArray& data, int enough) {
-    const auto byteAt = [&data](qsizetype i) { return static_cast<unsigned char>(data[i]); };
-    int scans = 0;
-    qsizetype i = 2; // past SOI, which the caller has checked
-    while (i + 1 < data.size()) {
-        if (byteAt(i) != 0xFF || byteAt(i + 1) == 0xFF || byteAt(i + 1) == 0x00) {
-            ++i;
-            continue;
+// Steps over a scan's entropy-coded data from `at` to the marker that ends
+// it (restart markers belong to the data), counting its data bytes. Gives
+// the marker's offset, or the file's size when no marker ends the data.
+qsizetype JpegWalk::skipScanData(qsizetype at, std::int64_t& dataBytes) const {
+    const qsizetype size = data_.size();
+    while (at < size) {
+        const void* ff = std::memchr(data_.constData() + at, 0xFF, static_cast<size_t>(size - at));
+        if (ff == nullptr) {
+            dataBytes += size - at;
+            return size;
         }
-        const unsigned char marker = byteAt(i + 1);
-        i += 2;
-        if (marker == 0xD9) // EOI: the decoder reads no further
-            break;
-        if (marker == 0xDA && ++scans > enough)
-            break;
-        if (hasLength(marker) && i + 1 < data.size()) {
-            const int length = (byteAt(i) << 8) | byteAt(i + 1);
-            // The length counts its own two bytes; libjpeg skips at least those.
-            i += std::max(length, 2);
+        const qsizetype mark = static_cast<const char*>(ff) - data_.constData();
+        dataBytes += mark - at;
+        qsizetype next = mark + 1;
+        while (next < size && byteAt(data_, next) == 0xFF) // fill bytes
+            ++next;
+        if (next == size)
+            return size;
+        const unsigned code = byteAt(data_, next);
+        if (code == 0x00) { // a stuffed data byte FF
+            ++dataBytes;
+            at = next + 1;
+        } else if (code >= 0xD0 && code <= 0xD7) { // restart marker
+            at = next + 1;
+        } else {
+            return mark;
         }
     }
-    return scans;
+    return size;
+}
+
+// A scan header (SOS) at `at`, just past its marker and length, and the
+// scan's data from `dataAt` on. Gives where the data ends.
+std::optional<qsizetype> JpegWalk::scan(qsizetype at, qsizetype dataAt) {
+    if (!haveFrame_ || ++scans_ > FolderItem::kMaxJpegScans || at + 1 > data_.size())
+        return std::nullopt;
+    const int count = byteAt(data_, at);
+    if (count < 1 || count > static_cast<int>(components_.size()) ||
+        at + 1 + 2 * count + 3 > data_.size())
+        return std::nullopt;
+    const qsizetype spectral = at + 1 + 2 * count;
+    const int start = byteAt(data_, spectral);
+    const int end = byteAt(data_, spectral + 1);
+    const int high = byteAt(data_, spectral + 2) >> 4;
+    if (scans_ == 1)
+        firstScanHasAll_ = count == static_cast<int>(components_.size());
+
+    // A sequential scan decodes every coefficient of its blocks; a
+    // progressive one the band it names (libjpeg refuses a bad band).
+    int band = 64;
+    if (progressive_) {
+        if (end < start || end > 63)
+            return std::nullopt;
+        band = end - start + 1;
+    }
+    const CodingCost& cost = arithmetic_ ? kArithmeticCost : kHuffmanCost;
+    const bool refinement = progressive_ && high != 0;
+    const std::int64_t perBlock =
+        cost.perBlock +
+        std::int64_t{band} * (refinement ? cost.perCoefficientRefine : cost.perCoefficientFirst);
+    std::int64_t blocks = 0;
+    for (int i = 0; i < count; ++i) {
+        const int id = byteAt(data_, at + 1 + 2 * i);
+        const auto component = std::find_if(components_.begin(), components_.end(),
+                                            [id](const JpegComponent& c) { return c.id == id; });
+        if (component == components_.end())
+            return std::nullopt;
+        blocks += blocksOf(*component, count > 1);
+    }
+    steps_ += blocks * perBlock;
+    if (steps_ > FolderItem::kMaxJpegDecodeSteps)
+        return std::nullopt;
+
+    std::int64_t dataBytes = 0;
+    const qsizetype dataEnd = skipScanData(dataAt, dataBytes);
+    if (!arithmetic_ && dataBytes * 8 < blocks * minimumBitsPerBlock(progressive_, start))
+        return std::nullopt;
+    return dataEnd;
+}
+
+std::optional<JpegFacts> JpegWalk::run() {
+    const qsizetype size = data_.size();
+    qsizetype at = 2; // past SOI, which the signature has matched
+    for (;;) {
+        // To the next marker as libjpeg finds it: stray bytes and fill
+        // bytes are passed over, and so is FF 00.
+        while (at < size && byteAt(data_, at) != 0xFF)
+            ++at;
+        qsizetype code = at + 1;
+        while (code < size && byteAt(data_, code) == 0xFF)
+            ++code;
+        if (code >= size)
+            return std::nullopt; // cut before its end marker
+        const unsigned marker = byteAt(data_, code);
+        const qsizetype markerAt = code - 1;
+        at = code + 1;
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            continue; // no segment: FF 00, a stray restart marker, TEM
+        if (marker == 0xD9) {
+            if (scans_ == 0)
+                return std::nullopt;
+            break;
+        }
+        const bool known = (marker >= 0xC0 && marker <= 0xCF) ||
+                           (marker >= 0xDA && marker <= 0xDD) ||
+                           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+        if (!known || at + 2 > size) // libjpeg stops at SOI again and at unknown markers
+            return std::nullopt;
+        const qsizetype length = bigEndian16(data_, at);
+        if (length < 2 || at + length > size)
+            return std::nullopt;
+        const qsizetype body = at + 2;
+        const qsizetype next = at + length;
+        if (marker == 0xFE) {
+            comments_.emplace_back(markerAt, next);
+        } else if (marker == 0xDA) {
+            const std::optional<qsizetype> dataEnd = scan(body, next);
+            if (!dataEnd)
+                return std::nullopt;
+            at = *dataEnd;
+            continue;
+        } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                   marker != 0xCC) {
+            if (!frame(body, marker))
+                return std::nullopt;
+        }
+        at = next;
+    }
+
+    JpegFacts facts;
+    facts.decodeSteps = steps_;
+    if (progressive_ || !firstScanHasAll_ || scans_ > 1) {
+        for (const JpegComponent& c : components_)
+            facts.coefficientBytes += blocksOf(c, true) * 64 * 2;
+    }
+    facts.decodable = without(data_, comments_, at);
+    return facts;
+}
+
+// The pixels libjpeg produces when Qt's handler asks it for `scaled` out of
+// `full`: the picture at the next multiple of 1/8 above the wanted scale,
+// which Qt then reduces smoothly to `scaled`.
+std::int64_t jpegOutputBytes(QSize full, QSize scaled) {
+    std::int64_t pixels = std::int64_t{scaled.width()} * scaled.height();
+    if (scaled != full) {
+        const double f = std::min(double(full.width()) / scaled.width(),
+                                  double(full.height()) / scaled.height());
+        const int eighths = std::clamp(static_cast<int>(std::ceil(8 / f)), 1, 8);
+        pixels += ceilDiv(std::int64_t{full.width()} * eighths, 8) *
+                  ceilDiv(std::int64_t{full.height()} * eighths, 8);
+    }
+    return pixels * 4;
+}
+
+// ---- PNG -------------------------------------------------------------------
+
+// The PNG without its text chunks (tEXt, zTXt, iTXt: a compressed one can
+// inflate to megabytes) and without anything after IEND, or nothing when
+// it is cut before IEND.
+std::optional<QByteArray> pngWithoutText(const QByteArray& data) {
+    constexpr qsizetype kSignatureBytes = 8;
+    std::vector<std::pair<qsizetype, qsizetype>> text;
+    qsizetype at = kSignatureBytes;
+    while (at + 12 <= data.size()) {
+        const std::uint32_t length = bigEndian32(data, at);
+        const std::string_view type(data.constData() + at + 4, 4);
+        if (length > std::uint32_t{0x7FFFFFFF} || length > std::uint64_t(data.size() - at - 12))
+            return std::nullopt;
+        const qsizetype next = at + 12 + static_cast<qsizetype>(length);
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt")
+            text.emplace_back(at, next);
+        if (type == "IEND")
+            return without(data, text, next);
+        at = next;
+    }
+    return std::nullopt;
+}
+
+// ---- decoding ----------------------------------------------------------------
+
+// The side lengths a picture of `size` is kept at.
+QSize keptSize(QSize size) {
+    if (size.width() <= FolderItem::kMaxPictureSide && size.height() <= FolderItem::kMaxPictureSide)
+        return size;
+    QSize kept =
+        size.scaled(FolderItem::kMaxPictureSide, FolderItem::kMaxPictureSide, Qt::KeepAspectRatio);
+    return kept.expandedTo(QSize(1, 1));
+}
+
+// Qt's limit on the image a decoder allocates is one for the process;
+// reading a picture sets it to ours and gives the old one back after.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(std::int64_t bytes) : old_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(static_cast<int>(ceilDiv(bytes, kMiB)));
+    }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(old_); }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+private:
+    int old_;
+};
+
+// The image with its pixels only, at most 4 bytes a pixel. Some handlers
+// note things of their own as text (the ICO handler the icon's depth); a
+// QImage cannot forget a text, so such an image is copied without them.
+QImage pixelsOnly(QImage image) {
+    if (image.depth() > 32) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    }
+    if (!image.textKeys().isEmpty()) {
+        QImage bare(image.size(), image.format());
+        if (bare.isNull())
+            return bare;
+        bare.setColorTable(image.colorTable());
+        const auto lineBytes =
+            static_cast<std::size_t>(std::min(image.bytesPerLine(), bare.bytesPerLine()));
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(bare.scanLine(y), image.constScanLine(y), lineBytes);
+        image = std::move(bare);
+    }
+    image.setColorSpace(QColorSpace());
+    return image;
 }
 
 } // namespace
@@ -151,42 +508,70 @@ std::optional<QByteArray> FolderItem::Contents() const {
     return bytes;
 }
 
-PictureRef FolderItem::OpenAsPicture(std::int64_t maxPixelBytes) const {
-    maxPixelBytes = std::min(maxPixelBytes, kMaxPixelBytes);
-    const FormatBySuffix* format = formatFor(path_);
-    if (format == nullptr || maxPixelBytes <= 0)
-        return nullptr;
-
+PictureRef FolderItem::OpenAsPicture() const {
     std::optional<QByteArray> contents = Contents();
     if (!contents)
         return nullptr;
-    QByteArray& data = *contents;
-    if (format->format == Format::Jpeg && !endsWithJpegEoi(data))
+    const Signature* signature = signatureOf(*contents);
+    if (signature == nullptr)
         return nullptr;
 
-    QBuffer buffer(&data);
+    // Made ready before the decoder sees a byte: Qt's handlers read text
+    // chunks and comments while they read the header.
+    QByteArray bytes;
+    std::optional<JpegFacts> jpeg;
+    switch (signature->kind) {
+    case Kind::Jpeg:
+        jpeg = JpegWalk(*contents).run();
+        if (!jpeg)
+            return nullptr;
+        bytes = std::move(jpeg->decodable);
+        break;
+    case Kind::Png: {
+        std::optional<QByteArray> png = pngWithoutText(*contents);
+        if (!png)
+            return nullptr;
+        bytes = std::move(*png);
+        break;
+    }
+    case Kind::Plain:
+        bytes = std::move(*contents);
+        break;
+    }
+    contents.reset();
+
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format->readerFormat);
+    QImageReader reader(&buffer, signature->readerFormat);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    constexpr std::int64_t kMiB = 1024 * 1024;
-    reader.setAllocationLimit(static_cast<int>((maxPixelBytes + kMiB - 1) / kMiB));
+    reader.setAutoTransform(true);
 
     // The header's claim is checked before any pixel memory is allocated.
     const QSize claimed = reader.size();
-    if (!sizeWithinLimits(claimed, maxPixelBytes))
+    if (!claimed.isValid() || claimed.isEmpty() || claimed.width() > kMaxSide ||
+        claimed.height() > kMaxSide)
         return nullptr;
-    if (format->format == Format::Jpeg) {
-        const std::int64_t pixels = std::int64_t{claimed.width()} * claimed.height();
-        const int allowed =
-            static_cast<int>(std::min<std::int64_t>(kMaxJpegScans, kMaxJpegScanPixels / pixels));
-        if (jpegScanCount(data, allowed) > allowed)
-            return nullptr;
-    }
+    const QSize kept = keptSize(claimed);
+    const std::int64_t decodeBytes = jpeg ? jpeg->coefficientBytes + jpegOutputBytes(claimed, kept)
+                                          : std::int64_t{claimed.width()} * claimed.height() * 4;
+    if (decodeBytes > kMaxDecodeBytes)
+        return nullptr;
+    if (kept != claimed)
+        reader.setScaledSize(kept);
+    // The orientation turns the picture after it is decoded and reduced.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
 
     QImage image;
-    if (!reader.read(&image) || image.isNull() || image.size() != claimed ||
-        image.sizeInBytes() > maxPixelBytes)
+    {
+        const AllocationLimit limit(kMaxDecodeBytes);
+        if (!reader.read(&image))
+            return nullptr;
+    }
+    if (image.isNull() || image.size() != (turned ? kept.transposed() : kept))
+        return nullptr;
+    image = pixelsOnly(std::move(image));
+    if (image.isNull())
         return nullptr;
     return std::make_shared<Picture>(std::move(image));
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Shows a picture at its own size, centred and clipped to the well.
+// Shows a picture centred in the well: at its own size when it fits, else
+// reduced smoothly to fit, its aspect kept.
 #include "platform/Picture.h"
 #include "platform/RectControl.h"
 
+#include <QImage>
+#include <QSize>
 #include <QWidget>
 
 namespace platform {
@@ -22,7 +25,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The picture reduced to fit the well, made when first painted at a
+    // size and kept until the well's size, scale or picture changes.
+    const QImage& fitted(const QImage& image, QSize deviceSize, qreal ratio);
+
     PictureRef image_;
+    QImage fitted_;
 };
 
 } // namespace platform

@@ -41,16 +41,6 @@ std::array<ItemState, kNames.size()>& states() {
     return *s;
 }
 
-// What the pictures kept so far take, against kKeptPixelBudgetBytes.
-std::int64_t keptBytes() {
-    std::int64_t bytes = 0;
-    for (const ItemState& state : states()) {
-        if (state.cache)
-            bytes += state.cache->image().sizeInBytes();
-    }
-    return bytes;
-}
-
 platform::PictureRef load(std::size_t index) {
     ItemState& state = states()[index];
     if (!state.used) {
@@ -67,7 +57,7 @@ platform::PictureRef load(std::size_t index) {
     const std::string_view name = kNames[index];
     const QString fileName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())) +
                              QStringLiteral(".jpg");
-    state.cache = resources->Child(fileName).OpenAsPicture(kKeptPixelBudgetBytes - keptBytes());
+    state.cache = resources->Child(fileName).OpenAsPicture();
     return state.cache;
 }
 

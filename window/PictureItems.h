@@ -1,25 +1,17 @@
 #pragma once
-// The twelve character pictures. Each item loads its JPEG from the
+// The twelve character pictures. Each item loads its picture file from the
 // application's resources folder on first use and keeps it for the rest of
 // the run; a missing folder or a file that is no readable picture gives no
-// picture (an empty reference), and the next call tries again.
+// picture (an empty reference), and the next call tries again. Each item
+// stands alone: what one file holds never decides whether another shows.
+// A picture is kept at most FolderItem::kMaxPictureSide pixels a side (4 MiB
+// of pixels), so the twelve keep at most 48 MiB together, whatever the files.
 #include "platform/Picture.h"
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace window::pictures {
-
-// The memory that the decoded pictures kept for the run may take together
-// (64 MiB, as much as the largest single picture allowed). The shipped
-// portraits take 57 to 111 KB each; twelve pictures of 1280 x 960, ten times
-// the wells' side, still fit. A picture that would take the kept pictures
-// past it is not loaded, and none of its pixels decoded: its item gives no
-// picture, as for a file that is no readable picture. So the pictures asked
-// for first are shown, that one's well stays empty, and the next call tries
-// again.
-constexpr std::int64_t kKeptPixelBudgetBytes = 64 * 1024 * 1024;
 
 platform::PictureRef isyuto();
 platform::PictureRef girudesu();

@@ -57,9 +57,10 @@ const BadPicture kBadPictures[] = {
     {"zero_bytes", [](const QString& path, const QByteArray&) { writeFile(path, {}); }},
     {"truncated_jpeg", [](const QString& path,
                           const QByteArray& good) { writeFile(path, good.left(good.size() / 2)); }},
-    {"png_named_jpg",
+    // A picture in a format that is no picture here, though Qt reads it.
+    {"xpm_named_jpg",
      [](const QString& path, const QByteArray& good) {
-         ASSERT_TRUE(QImage::fromData(good).save(path, "PNG"));
+         ASSERT_TRUE(QImage::fromData(good).save(path, "XPM"));
      }},
     {"text_named_jpg",
      [](const QString& path, const QByteArray&) {
@@ -99,6 +100,12 @@ const BadPicture kBadPictures[] = {
          // until the file has eight times the scans allowed.
          const QByteArray progressive = progressiveJpeg(QImage::fromData(good));
          writeFile(path, withScans(progressive, 8 * platform::FolderItem::kMaxJpegScans));
+     }},
+    {"arithmetic_coded_scan_bomb",
+     [](const QString& path, const QByteArray&) {
+         // Within the scan limit; its empty scans cost the decoder 1.4 s.
+         writeFile(path, arithmeticRefinementBomb(QSize(1024, 1024),
+                                                  platform::FolderItem::kMaxJpegScans));
      }},
     {"larger_than_32_MiB",
      [](const QString& path, const QByteArray& good) {

@@ -4,6 +4,7 @@
 #include "platform/ApplicationBundleResources.h"
 #include "platform/core/Exceptions.h"
 
+#include "support/ProcessMemory.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,17 @@ QByteArray encoded(const char* format, QSize size = kPictureSize) {
     return bytes;
 }
 
+QByteArray pngWithTrailer() {
+    return encoded("PNG") + "trailing bytes";
+}
+
+// Saved as Qt writes `format`, as text.
+QByteArray textPicture(const char* format) {
+    const QByteArray bytes = encoded(format, QSize(16, 12));
+    EXPECT_FALSE(bytes.isEmpty()) << format;
+    return bytes;
+}
+
 struct FileCase {
     const char* label;
     const char* fileName;
@@ -68,7 +81,25 @@ const FileCase kFileCases[] = {
          writeFile(p, full.left(full.size() - 2));
      },
      false},
-    {"png_under_jpg_name", "png.jpg", [](const QString& p) { writeFile(p, encoded("PNG")); },
+    // The content decides the format, whatever the name says.
+    {"png_under_jpg_name", "png.jpg", [](const QString& p) { writeFile(p, encoded("PNG")); }, true},
+    {"gif_under_jpg_name", "gif.jpg",
+     [](const QString& p) { writeFile(p, gifOf(QImage::fromData(encoded("PNG")))); }, true},
+    {"bmp_under_jpg_name", "bmp.jpg", [](const QString& p) { writeFile(p, encoded("BMP")); }, true},
+    {"pbm_under_jpg_name", "pbm.jpg", [](const QString& p) { writeFile(p, encoded("PBM")); }, true},
+    {"pgm_under_jpg_name", "pgm.jpg", [](const QString& p) { writeFile(p, encoded("PGM")); }, true},
+    {"ppm_under_jpg_name", "ppm.jpg", [](const QString& p) { writeFile(p, encoded("PPM")); }, true},
+    {"ico_under_jpg_name", "ico.jpg", [](const QString& p) { writeFile(p, encoded("ICO")); }, true},
+    // Text formats that Qt reads too, and SVG, are no pictures here.
+    {"xpm_under_jpg_name", "xpm.jpg", [](const QString& p) { writeFile(p, textPicture("XPM")); },
+     false},
+    {"xbm_under_jpg_name", "xbm.jpg", [](const QString& p) { writeFile(p, textPicture("XBM")); },
+     false},
+    {"svg_under_jpg_name", "svg.jpg",
+     [](const QString& p) {
+         writeFile(p, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"120\">"
+                      "<rect width=\"160\" height=\"120\" fill=\"red\"/></svg>\n");
+     },
      false},
     {"text_under_jpg_name", "text.jpg",
      [](const QString& p) { writeFile(p, "not a picture at all\n"); }, false},
@@ -78,6 +109,15 @@ const FileCase kFileCases[] = {
          for (qsizetype i = 2; i < 64; ++i)
              bytes[i] = char(0x5A);
          writeFile(p, bytes);
+     },
+     false},
+    // Baseline scan data holds at least two bits a block: 4 KB cannot code
+    // the blocks of 9000 x 9000 pixels, and libjpeg would draw them grey.
+    {"header_claiming_9000_square", "lies.jpg",
+     [](const QString& p) { writeFile(p, withClaimedSize(encoded("JPEG"), 9000, 9000)); }, false},
+    {"progressive_header_claiming_9000_square", "lies2.jpg",
+     [](const QString& p) {
+         writeFile(p, withClaimedSize(progressiveJpeg(kPictureSize), 9000, 9000));
      },
      false},
     {"header_claiming_65500_square", "huge.jpg",
@@ -99,9 +139,9 @@ const FileCase kFileCases[] = {
      },
      false},
     {"jpeg_under_png_name", "jpeg.png", [](const QString& p) { writeFile(p, encoded("JPEG")); },
-     false},
+     true},
     {"jpeg_under_unknown_extension", "picture.txt",
-     [](const QString& p) { writeFile(p, encoded("JPEG")); }, false},
+     [](const QString& p) { writeFile(p, encoded("JPEG")); }, true},
     {"truncated_png", "cut.png",
      [](const QString& p) {
          const QByteArray full = encoded("PNG");
@@ -113,7 +153,22 @@ const FileCase kFileCases[] = {
      [](const QString& p) { writeFile(p, encoded("JPEG")); }, true},
     {"valid_jpeg_with_trailing_zero_padding", "padded.jpg",
      [](const QString& p) { writeFile(p, encoded("JPEG") + QByteArray(16, '\0')); }, true},
+    // Cameras and editors append data after the end marker: maker notes, a
+    // second picture, a video.
+    {"jpeg_with_11_bytes_after_its_end", "trailer.jpg",
+     [](const QString& p) { writeFile(p, encoded("JPEG") + "hello world"); }, true},
+    {"jpeg_followed_by_a_larger_jpeg", "two.jpg",
+     [](const QString& p) { writeFile(p, encoded("JPEG") + encoded("JPEG", QSize(320, 240))); },
+     true},
+    {"jpeg_followed_by_marker_like_bytes", "video.jpg",
+     [](const QString& p) {
+         writeFile(p, encoded("JPEG") + QByteArray("\xFF\xDA\x00\x08\xFF\xD8\xFF\xC0\x00", 9) +
+                          QByteArray(4096, '\x5A'));
+     },
+     true},
     {"valid_png", "good.png", [](const QString& p) { writeFile(p, encoded("PNG")); }, true},
+    {"png_with_bytes_after_its_end", "trailer.png",
+     [](const QString& p) { writeFile(p, pngWithTrailer()); }, true},
 };
 
 class OpenAsPicture : public ::testing::TestWithParam<FileCase> {};
@@ -133,6 +188,7 @@ TEST_P(OpenAsPicture, GivesAPictureOnlyForAReadablePicture) {
         EXPECT_EQ(picture->image().size(), kPictureSize);
         EXPECT_EQ(picture->Width(), kPictureSize.width());
         EXPECT_EQ(picture->Height(), kPictureSize.height());
+        EXPECT_TRUE(picture->image().textKeys().isEmpty());
     } else {
         EXPECT_EQ(picture, nullptr);
     }
@@ -158,10 +214,14 @@ void PrintTo(const ScanCase& c, std::ostream* os) {
 
 const QSize kSmall(32, 32);
 const QSize kTwoMegapixels(2048, 1024);
-// The most scans the scan-pixel limit lets a picture of that size have.
-int scansAllowedFor(QSize size) {
-    return static_cast<int>(FolderItem::kMaxJpegScanPixels /
-                            (std::int64_t{size.width()} * size.height()));
+const QSize kEightMegapixels(4096, 2048);
+
+// The size a picture of `size` is kept at: at most kMaxPictureSide a side.
+QSize keptSizeOf(QSize size) {
+    const int side = FolderItem::kMaxPictureSide;
+    return size.width() <= side && size.height() <= side
+               ? size
+               : size.scaled(side, side, Qt::KeepAspectRatio);
 }
 
 const ScanCase kScanCases[] = {
@@ -183,17 +243,38 @@ const ScanCase kScanCases[] = {
          return withComment(progressiveJpeg(kSmall), markers);
      },
      kSmall, true},
-    // Under the scan limit, but each pass covers two megapixels.
+    // Within the scan limit, but every repeat of the last scan (the whole AC
+    // band of the luma's 131072 blocks, refined, in a few bytes) costs the
+    // decoder 86 M steps: 40 scans in all are within the cost limit, 100
+    // are not.
+    {"some_scans_repeated_over_eight_megapixels",
+     [] { return withScans(progressiveJpeg(kEightMegapixels, JpegContent::Flat), 40); },
+     kEightMegapixels, true},
     {"too_many_scans_for_its_size",
-     [] {
-         return withScans(progressiveJpeg(kTwoMegapixels, JpegContent::Flat),
-                          scansAllowedFor(kTwoMegapixels) + 1);
-     },
-     kTwoMegapixels, false},
+     [] { return withScans(progressiveJpeg(kEightMegapixels, JpegContent::Flat), 100); },
+     kEightMegapixels, false},
     // 30 KB that would keep the decoder busy for seconds.
     {"scan_bomb",
      [] { return withScans(progressiveJpeg(QSize(1024, 1024), JpegContent::Flat), 2000); },
      QSize(1024, 1024), false},
+    // Arithmetic coding decodes every coefficient of every block in each
+    // scan, data or none: 256 scans without data over a megapixel took 1.4 s.
+    {"arithmetic_coded_refinement_bomb",
+     [] { return arithmeticRefinementBomb(QSize(1024, 1024), FolderItem::kMaxJpegScans); },
+     QSize(1024, 1024), false},
+    {"arithmetic_coded_with_a_few_refinements",
+     [] { return arithmeticRefinementBomb(QSize(1024, 1024), 16); }, QSize(1024, 1024), true},
+    // Huffman coding lets an end-of-block run skip a block's coefficients
+    // in a first scan, but a refinement scan still checks each coefficient
+    // of its band: a few bytes per scan that each cost the decoder as much.
+    {"huffman_coded_refinement_bomb",
+     [] {
+         JpegLayout layout{QSize(2048, 2048), 3, JpegCoding::Huffman, true, standardProgression()};
+         while (layout.scans.size() < 200)
+             layout.scans.push_back({{1}, 1, 63, 1, 0});
+         return builtJpeg(layout);
+     },
+     QSize(2048, 2048), false},
 };
 
 class OpenAsPictureScans : public ::testing::TestWithParam<ScanCase> {};
@@ -213,7 +294,7 @@ TEST_P(OpenAsPictureScans, RefusesAJpegWithMoreScansThanTheLimitsAllow) {
     const platform::PictureRef picture = item.OpenAsPicture();
     if (c.loads) {
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(picture->image().size(), c.size);
+        EXPECT_EQ(picture->image().size(), keptSizeOf(c.size));
     } else {
         EXPECT_EQ(picture, nullptr);
     }
@@ -226,6 +307,187 @@ TEST(JpegScanFixtures, HaveTheScansTheyClaim) {
     const QByteArray plain = progressiveJpeg(kSmall);
     EXPECT_EQ(scanCount(plain), 10);
     EXPECT_EQ(scanCount(withScans(plain, 300)), 300);
+}
+
+// The hand-built JPEGs are pictures libjpeg decodes, whatever their coding.
+TEST(JpegScanFixtures, BuiltJpegsDecode) {
+    const QSize size(64, 48);
+    const JpegLayout layouts[] = {
+        {size, 3, JpegCoding::Huffman, true, standardProgression()},
+        {size, 3, JpegCoding::Huffman, false, {{{1, 2, 3}, 0, 63, 0, 0}}},
+        {size, 1, JpegCoding::Huffman, false, {{{1}, 0, 63, 0, 0}}},
+    };
+    for (const JpegLayout& layout : layouts) {
+        const QImage image = QImage::fromData(builtJpeg(layout), "jpeg");
+        EXPECT_EQ(image.size(), size);
+    }
+    const QByteArray bomb = arithmeticRefinementBomb(size, 20);
+    EXPECT_EQ(scanCount(bomb), 20);
+    EXPECT_EQ(QImage::fromData(bomb, "jpeg").size(), size);
+}
+
+// Opens `bytes` as the file `name` in a folder of its own.
+platform::PictureRef openBytes(const QByteArray& bytes, const QString& name = "picture.jpg") {
+    QTemporaryDir dir;
+    EXPECT_TRUE(dir.isValid());
+    const FolderItem item = FolderItem(dir.path()).Child(name);
+    writeFile(item.Path(), bytes);
+    return item.OpenAsPicture();
+}
+
+// A picture whose left half is red and right half blue.
+QImage halves(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width() / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+QByteArray jpegOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+bool isRed(QRgb p) {
+    return qRed(p) > 200 && qBlue(p) < 60;
+}
+bool isBlue(QRgb p) {
+    return qBlue(p) > 200 && qRed(p) < 60;
+}
+
+// A phone stores a photo as its sensor saw it and says in EXIF how to turn
+// it; the picture is shown turned, also when it is kept reduced.
+struct OrientationCase {
+    const char* label;
+    QSize stored;
+    int orientation;
+    QSize shown;
+    bool redOnTop; // else red is at the bottom; 1 keeps red on the left
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const OrientationCase kOrientationCases[] = {
+    {"upright", QSize(80, 40), 1, QSize(80, 40), false},
+    {"turned_clockwise", QSize(80, 40), 6, QSize(40, 80), true},
+    {"turned_counter_clockwise", QSize(80, 40), 8, QSize(40, 80), false},
+    {"large_turned_clockwise", QSize(3000, 2000), 6, QSize(682, 1024), true},
+    {"large_turned_counter_clockwise", QSize(3000, 2000), 8, QSize(682, 1024), false},
+};
+
+class OpenAsPictureOrientation : public ::testing::TestWithParam<OrientationCase> {};
+
+TEST_P(OpenAsPictureOrientation, ShowsThePhotoTheWayUp) {
+    const OrientationCase& c = GetParam();
+    const platform::PictureRef picture =
+        openBytes(withExifOrientation(jpegOf(halves(c.stored)), c.orientation));
+    ASSERT_NE(picture, nullptr);
+    const QImage& image = picture->image();
+    ASSERT_EQ(image.size(), c.shown);
+    const int w = image.width(), h = image.height();
+    if (c.orientation == 1) {
+        EXPECT_TRUE(isRed(image.pixel(w / 4, h / 2)));
+        EXPECT_TRUE(isBlue(image.pixel(3 * w / 4, h / 2)));
+        return;
+    }
+    const QRgb top = image.pixel(w / 2, h / 4);
+    const QRgb bottom = image.pixel(w / 2, 3 * h / 4);
+    EXPECT_TRUE(c.redOnTop ? isRed(top) : isBlue(top)) << std::hex << top;
+    EXPECT_TRUE(c.redOnTop ? isBlue(bottom) : isRed(bottom)) << std::hex << bottom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenAsPictureOrientation, ::testing::ValuesIn(kOrientationCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A picture larger than kMaxPictureSide is kept reduced to fit, whatever
+// its format; the colours stay where they were.
+TEST(OpenAsPictureKeptSize, ALargePictureIsKeptReducedToFitItsAspectKept) {
+    const QImage large = halves(QSize(3000, 2000));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(large.save(&buffer, "PNG"));
+    for (const auto& [format, bytes] : {std::pair{"jpeg", jpegOf(large)}, std::pair{"png", png}}) {
+        SCOPED_TRACE(format);
+        const platform::PictureRef picture = openBytes(bytes);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->image().size(), QSize(1024, 682));
+        EXPECT_TRUE(isRed(picture->image().pixel(200, 340)));
+        EXPECT_TRUE(isBlue(picture->image().pixel(800, 340)));
+    }
+}
+
+// What a file says beside its pixels stays with the file: Qt would keep
+// every JPEG comment and PNG text chunk as text on the picture. A 32 MiB
+// file of 511 comments of 64 KiB, each different, kept 67 MB of text.
+TEST(OpenAsPictureText, CommentsAreNotKeptNorDecoded) {
+    const QByteArray padded = withComments(encoded("JPEG"), 511, 65533);
+    ASSERT_LE(padded.size(), FolderItem::kMaxFileBytes);
+    ASSERT_GT(padded.size(), FolderItem::kMaxFileBytes - 1024 * 1024);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItem item = FolderItem(dir.path()).Child(QStringLiteral("comments.jpg"));
+    writeFile(item.Path(), padded);
+
+    const std::int64_t heapBefore = heapInUse();
+    ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
+    const std::int64_t peakBefore = statusBytes("VmHWM");
+    const platform::PictureRef picture = item.OpenAsPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image().size(), kPictureSize);
+    EXPECT_TRUE(picture->image().textKeys().isEmpty()) << picture->image().textKeys().size();
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    EXPECT_LT(heapInUse() - heapBefore, 1 * kMiB) << "memory kept with the picture";
+    // The file is read whole (32 MiB); nothing more of its size is made.
+    EXPECT_LT(statusBytes("VmHWM") - peakBefore, 40 * kMiB) << "memory taken to read it";
+}
+
+TEST(OpenAsPictureText, PngTextChunksAreNotKept) {
+    QImage image = QImage::fromData(encoded("PNG"));
+    image.setText(QStringLiteral("Title"), QStringLiteral("short"));
+    image.setText(QStringLiteral("Comment"), QString(5000, QLatin1Char('x')));
+    image.setText(QStringLiteral("Author"), QStringLiteral("名前"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    for (const char* chunk : {"tEXt", "zTXt", "iTXt"})
+        ASSERT_TRUE(png.contains(chunk)) << "the fixture lacks a " << chunk << " chunk";
+    ASSERT_EQ(QImage::fromData(png).textKeys().size(), 3);
+
+    const platform::PictureRef picture = openBytes(png);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image().size(), kPictureSize);
+    EXPECT_TRUE(picture->image().textKeys().isEmpty());
+}
+
+// A progressive JPEG keeps its coefficients for the whole picture while it
+// is decoded, however small it is decoded: 2 bytes for each of 64 per 8x8
+// block of each component. An ordinary 50-megapixel photo in full colour
+// with the standard progression takes 288 MiB; one of 100 megapixels would
+// take 572 MiB and is refused before any of it is decoded.
+TEST(OpenAsPictureDecodeLimits, ALargeProgressivePhotoIsShownAndALargerOneRefusedUndecoded) {
+    const QSize photo(8192, 6144);
+    const platform::PictureRef shown =
+        openBytes(builtJpeg({photo, 3, JpegCoding::Huffman, true, standardProgression()}));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->image().size(), QSize(1024, 768));
+
+    const QByteArray larger =
+        builtJpeg({QSize(10000, 10000), 3, JpegCoding::Huffman, true, standardProgression()});
+    ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
+    const std::int64_t peakBefore = statusBytes("VmHWM");
+    EXPECT_EQ(openBytes(larger), nullptr);
+    EXPECT_LT(statusBytes("VmHWM") - peakBefore, 32 * 1024 * 1024);
 }
 
 TEST(OpenAsPictureUnreadable, FileWithoutReadPermissionGivesNoPicture) {

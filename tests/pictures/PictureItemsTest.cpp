@@ -1,18 +1,26 @@
 // The twelve picture items: loaded once, kept, retried while missing, each on
-// its own; and the pictures the game ships.
+// its own; and the pictures the game ships, as the window's wells show them.
 #include "window/PictureItems.h"
 #include "platform/ApplicationBundleResources.h"
 #include "platform/FolderItem.h"
+#include "platform/ImageWell.h"
+#include "platform/core/Utf8.h"
 #include "support/ProcessMemory.h"
 #include "support/TestFiles.h"
+#include "window/ControlTable.h"
+#include "window/mein.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +58,17 @@ QString pictureFile(const QString& resources, const Row& row) {
 void writeJpeg(const QString& path, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path, "JPEG"));
+}
+
+// A photo-like JPEG: smooth gradients in every row and column.
+void writePhoto(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(), (x + y) % 256);
+    }
     ASSERT_TRUE(image.save(path, "JPEG"));
 }
 
@@ -139,6 +158,14 @@ const Unreadable kUnreadable[] = {
                                              4 * platform::FolderItem::kMaxJpegScans));
      },
      replaceWithPictures},
+    // Twelve arithmetic-coded JPEGs within the scan limit whose empty
+    // refinement scans cost the decoder more than a second each.
+    {"ArithmeticScanBomb",
+     [](const QString& resources) {
+         writeEveryFile(resources, arithmeticRefinementBomb(QSize(1024, 1024),
+                                                            platform::FolderItem::kMaxJpegScans));
+     },
+     replaceWithPictures},
 };
 
 class PictureItemsRetry : public PictureItems, public ::testing::WithParamInterface<Unreadable> {};
@@ -161,45 +188,81 @@ TEST_P(PictureItemsRetry, GivesNothingAndTheNextCallTriesAgain) {
 INSTANTIATE_TEST_SUITE_P(Ways, PictureItemsRetry, ::testing::ValuesIn(kUnreadable),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Twelve valid pictures of 15.6 MiB each when decoded: the first four fit
-// the budget together, the rest give nothing, and none of those is decoded
-// on the way. Room left in the budget still takes a smaller picture.
-TEST_F(PictureItems, KeptPicturesStayWithinTheirMemoryBudget) {
+// Each item stands alone: however large the other pictures are, every
+// well gets its own. Three photos of 3000 x 2000 are all shown, each kept
+// reduced to fit 1024 pixels a side.
+TEST_F(PictureItems, LargePhotosAreAllShownEachKeptReduced) {
     makeResources();
-    const QSize big(2048, 2000);
-    const std::int64_t bigBytes = std::int64_t{big.width()} * big.height() * 4;
-    const int fit = static_cast<int>(pics::kKeptPixelBudgetBytes / bigBytes);
-    ASSERT_EQ(fit, 4);
-    writeJpeg(file(kRows[0]), big);
+    writePhoto(file(kRows[0]), QSize(3000, 2000));
+    for (int i = 1; i < 3; ++i)
+        ASSERT_TRUE(QFile::copy(file(kRows[0]), file(kRows[i])));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(kRows[i].name);
+        const platform::PictureRef picture = kRows[i].item();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().size(), QSize(1024, 682));
+    }
+}
+
+// Twelve 12-megapixel photos, as phones take them: all twelve shown, and
+// what the run keeps of them bounded by the kept size of each (1024 x 768
+// at 4 bytes: 3 MiB), not by the photos (46 MiB each decoded whole).
+TEST_F(PictureItems, TwelvePhoneSizedPhotosAreAllShownAndKeptSmall) {
+    makeResources();
+    const QSize photo(4000, 3000);
+    writePhoto(file(kRows[0]), photo);
     for (int i = 1; i < std::ssize(kRows); ++i)
         ASSERT_TRUE(QFile::copy(file(kRows[0]), file(kRows[i])));
 
+    const std::int64_t heapBefore = heapInUse();
     ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
     const std::int64_t peakBefore = statusBytes("VmHWM");
     std::vector<platform::PictureRef> kept;
-    for (int i = 0; i < std::ssize(kRows); ++i) {
-        SCOPED_TRACE(kRows[i].name);
-        const platform::PictureRef picture = kRows[i].item();
-        if (i < fit) {
-            ASSERT_NE(picture, nullptr);
-            EXPECT_EQ(picture->image().size(), big);
-            kept.push_back(picture);
-        } else {
-            EXPECT_EQ(picture, nullptr);
-        }
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        const platform::PictureRef picture = row.item();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().size(), QSize(1024, 768));
+        kept.push_back(picture);
     }
-    EXPECT_LT(statusBytes("VmHWM") - peakBefore, pics::kKeptPixelBudgetBytes + 8 * kMiB)
-        << "pictures over the budget were decoded before they were refused";
-
-    // Asked again, the items over the budget look again: a smaller picture
-    // fits the room that is left, the big one still does not.
-    writeJpeg(file(kRows[fit]), QSize(300, 200));
-    const platform::PictureRef small = kRows[fit].item();
-    ASSERT_NE(small, nullptr);
-    EXPECT_EQ(small->image().size(), QSize(300, 200));
-    EXPECT_EQ(kRows[fit + 1].item(), nullptr);
-    for (int i = 0; i < fit; ++i)
+    const std::int64_t keptBytes = 12 * std::int64_t{1024} * 768 * 4;
+    EXPECT_LT(heapInUse() - heapBefore, keptBytes + 2 * kMiB);
+    // The sanitizer keeps what was freed resident for a while.
+    if (!underAddressSanitizer()) {
+        EXPECT_LT(statusBytes("VmHWM") - peakBefore, keptBytes + 24 * kMiB)
+            << "a photo was decoded whole on its way to its kept size";
+    }
+    for (int i = 0; i < std::ssize(kRows); ++i)
         EXPECT_EQ(kRows[i].item().get(), kept[i].get()) << kRows[i].name;
+}
+
+// A file padded to the size limit with comments gives its picture and
+// nothing more: twelve of them kept 891 MB of comment text for the run.
+TEST_F(PictureItems, CommentsInTheFilesAreNotKept) {
+    makeResources();
+    const QString padded = dir_.filePath(QStringLiteral("padded.jpg"));
+    QImage image(126, 114, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    }
+    writeFile(padded, withComments(jpeg, 511, 65533));
+    for (const Row& row : kRows)
+        ASSERT_TRUE(QFile::link(padded, file(row)));
+
+    const std::int64_t heapBefore = heapInUse();
+    std::vector<platform::PictureRef> kept;
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.name);
+        kept.push_back(row.item());
+        ASSERT_NE(kept.back(), nullptr);
+        EXPECT_TRUE(kept.back()->image().textKeys().isEmpty());
+    }
+    // Twelve pictures of 126 x 114 at 4 bytes: 0.7 MB.
+    EXPECT_LT(heapInUse() - heapBefore, 2 * kMiB) << "memory kept with the pictures";
 }
 
 TEST_F(PictureItems, EachItemReadsItsOwnFileAndOneMissingFileEmptiesOnlyItsItem) {
@@ -234,6 +297,42 @@ TEST(PictureItemLookup, KnowsExactlyTheTwelveItemNames) {
         EXPECT_EQ(pics::pictureItemNamed(name), nullptr) << name;
 }
 
+// A picture larger than its well is shown reduced to fit, its aspect kept,
+// centred: a 3000 x 2000 photo, red on the left and blue on the right, in
+// the hero's well of 126 x 114 fills its width and 84 rows in the middle.
+TEST_F(PictureItems, TheWindowShowsALargePictureReducedToFitItsWell) {
+    writePictures(resources_);
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    for (int y = 0; y < photo.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(photo.scanLine(y)), 1500, qRgb(255, 0, 0));
+    ASSERT_TRUE(photo.save(file(kRows[0]), "JPEG", 95));
+
+    window::mein* window = window::mein::implicitInstance();
+    ASSERT_NE(window, nullptr);
+    auto* well =
+        dynamic_cast<platform::ImageWell*>(window->ControlByName(QStringLiteral("ImageWell1")));
+    ASSERT_NE(well, nullptr);
+    ASSERT_EQ(well->size(), kWell);
+    const QImage shown = well->grab().toImage();
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const auto red = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > 200 && qBlue(p) < 60; };
+    const auto blue = [](QRgb p) { return qAlpha(p) == 255 && qBlue(p) > 200 && qRed(p) < 60; };
+    // 126 x 84, from row 15 to row 98.
+    for (int y : {16, 57, 97}) {
+        EXPECT_TRUE(red(shown.pixel(1, y))) << y;
+        EXPECT_TRUE(red(shown.pixel(60, y))) << y;
+        EXPECT_TRUE(blue(shown.pixel(66, y))) << y;
+        EXPECT_TRUE(blue(shown.pixel(124, y))) << y;
+    }
+    for (int y : {0, 13, 100, 113}) {
+        EXPECT_FALSE(red(shown.pixel(30, y)) || blue(shown.pixel(30, y))) << y;
+        EXPECT_FALSE(red(shown.pixel(100, y)) || blue(shown.pixel(100, y))) << y;
+    }
+}
+
 TEST(ShippedPictures, EveryItemLoadsItsPictureAtItsWellsSize) {
     platform::SetApplicationBundleResourcesForTesting(std::nullopt);
     pics::resetPictureItemsForTesting();
@@ -243,6 +342,35 @@ TEST(ShippedPictures, EveryItemLoadsItsPictureAtItsWellsSize) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->image().size(), row.shippedSize);
     }
+    pics::resetPictureItemsForTesting();
+}
+
+// Each well of the real window shows its shipped picture exactly, pixel for
+// pixel as the file decodes.
+TEST(ShippedPictures, EveryWellShowsItsPicturePixelForPixel) {
+    platform::SetApplicationBundleResourcesForTesting(std::nullopt);
+    pics::resetPictureItemsForTesting();
+    const QDir resources(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
+    window::mein* window = window::mein::implicitInstance();
+    ASSERT_NE(window, nullptr);
+    int wells = 0;
+    for (const window::ControlRow& row : window::controlTable()) {
+        if (row.controlClass != platform::ControlClass::ImageWell)
+            continue;
+        SCOPED_TRACE(std::string(row.name));
+        ++wells;
+        auto* well =
+            dynamic_cast<platform::ImageWell*>(window->ControlByName(platform::qs(row.name)));
+        ASSERT_NE(well, nullptr);
+        const QImage file(resources.filePath(platform::qs(row.picture) + QStringLiteral(".jpg")));
+        ASSERT_FALSE(file.isNull());
+        ASSERT_EQ(well->size(), file.size());
+        const QImage shown = well->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == file.convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_EQ(wells, std::ssize(kRows));
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     pics::resetPictureItemsForTesting();
 }
 

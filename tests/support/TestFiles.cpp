@@ -5,6 +5,9 @@
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -79,4 +82,260 @@ QByteArray withComment(const QByteArray& jpeg, const QByteArray& text) {
     segment += static_cast<char>(length >> 8);
     segment += static_cast<char>(length & 0xFF);
     return jpeg.left(2) + segment + text + jpeg.mid(2);
+}
+
+namespace {
+
+void appendSegment(QByteArray& out, unsigned char marker, const QByteArray& body) {
+    const qsizetype length = body.size() + 2;
+    out += '\xFF';
+    out += static_cast<char>(marker);
+    out += static_cast<char>(length >> 8);
+    out += static_cast<char>(length & 0xFF);
+    out += body;
+}
+
+QByteArray afterStart(const QByteArray& jpeg, const QByteArray& segments) {
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+} // namespace
+
+QByteArray withExifOrientation(const QByteArray& jpeg, int orientation) {
+    // "Exif", then a little-endian TIFF header and one directory of one
+    // entry: tag 0x0112 (orientation), type SHORT, count 1, the value.
+    QByteArray body("Exif\0\0II*\0\x08\0\0\0", 14);
+    body += QByteArray("\x01\x00\x12\x01\x03\x00\x01\x00\x00\x00", 10);
+    body += static_cast<char>(orientation);
+    body += QByteArray(3, '\0');
+    body += QByteArray(4, '\0'); // no next directory
+    QByteArray segment;
+    appendSegment(segment, 0xE1, body);
+    return afterStart(jpeg, segment);
+}
+
+QByteArray withComments(const QByteArray& jpeg, int count, int bytes) {
+    QByteArray segments;
+    segments.reserve(qsizetype{count} * (bytes + 4));
+    for (int i = 0; i < count; ++i) {
+        QByteArray text = QByteArray::number(i) + ": ";
+        text += QByteArray(bytes - text.size(), static_cast<char>('a' + i % 26));
+        appendSegment(segments, 0xFE, text);
+    }
+    return afterStart(jpeg, segments);
+}
+
+QByteArray gifOf(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    QByteArray gif("GIF89a");
+    auto put16 = [&gif](int v) {
+        gif += static_cast<char>(v & 0xFF);
+        gif += static_cast<char>(v >> 8);
+    };
+    put16(image.width());
+    put16(image.height());
+    gif += '\xF7'; // global colour table of 256 entries
+    gif += '\0';
+    gif += '\0';
+    for (int i = 0; i < 256; ++i) { // a 6x6x6 colour cube, then greys
+        if (i < 216) {
+            gif += static_cast<char>(i / 36 * 51);
+            gif += static_cast<char>(i / 6 % 6 * 51);
+            gif += static_cast<char>(i % 6 * 51);
+        } else {
+            const char grey = static_cast<char>((i - 216) * 255 / 39);
+            gif += QByteArray(3, grey);
+        }
+    }
+    gif += ',';
+    put16(0);
+    put16(0);
+    put16(image.width());
+    put16(image.height());
+    gif += '\0';   // no local table, not interlaced
+    gif += '\x08'; // minimum code size
+
+    // Nine-bit codes, a clear code before the table would grow past them.
+    QByteArray codes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto code = [&](int c) {
+        bits |= static_cast<std::uint32_t>(c) << count;
+        count += 9;
+        while (count >= 8) {
+            codes += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    constexpr int kClear = 256, kEnd = 257;
+    int sinceClear = 0;
+    code(kClear);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (sinceClear == 254) {
+                code(kClear);
+                sinceClear = 0;
+            }
+            const QRgb p = image.pixel(x, y);
+            const int index =
+                (qRed(p) + 25) / 51 * 36 + (qGreen(p) + 25) / 51 * 6 + (qBlue(p) + 25) / 51;
+            code(index);
+            ++sinceClear;
+        }
+    }
+    code(kEnd);
+    if (count > 0)
+        codes += static_cast<char>(bits & 0xFF);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif += static_cast<char>(block.size());
+        gif += block;
+    }
+    gif += '\0';
+    gif += ';';
+    return gif;
+}
+
+namespace {
+
+// Bits written most significant first, a data byte FF followed by 00.
+class BitWriter {
+public:
+    void put(std::uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            byte_ = static_cast<unsigned char>((byte_ << 1) | ((value >> i) & 1));
+            if (++filled_ == 8)
+                flush();
+        }
+    }
+    // Zero bits in bulk.
+    void zeros(std::int64_t bits) {
+        while (filled_ != 0 && bits > 0) {
+            put(0, 1);
+            --bits;
+        }
+        out_ += QByteArray(static_cast<qsizetype>(bits / 8), '\0');
+        put(0, static_cast<int>(bits % 8));
+    }
+    QByteArray finish() {
+        if (filled_ != 0)
+            put((1u << (8 - filled_)) - 1, 8 - filled_); // padded with ones
+        return out_;
+    }
+
+private:
+    void flush() {
+        out_ += static_cast<char>(byte_);
+        if (byte_ == 0xFF)
+            out_ += '\0';
+        byte_ = 0;
+        filled_ = 0;
+    }
+    QByteArray out_;
+    unsigned char byte_ = 0;
+    int filled_ = 0;
+};
+
+// End-of-block runs covering `blocks` blocks, with the AC table whose
+// symbols 0x00, 0x10 .. 0xE0 (runs of 2^r and more) have the 4-bit codes r.
+void endOfBlockRuns(BitWriter& bits, std::int64_t blocks) {
+    while (blocks > 0) {
+        const int run = static_cast<int>(std::min<std::int64_t>(blocks, 32767));
+        int r = 0;
+        while ((2 << r) <= run)
+            ++r;
+        bits.put(static_cast<std::uint32_t>(r), 4);
+        bits.put(static_cast<std::uint32_t>(run - (1 << r)), r);
+        blocks -= run;
+    }
+}
+
+QByteArray huffmanTable(int tableClass, int id, const std::vector<int>& codeLengths,
+                        const QByteArray& symbols) {
+    QByteArray body;
+    body += static_cast<char>((tableClass << 4) | id);
+    for (int length = 1; length <= 16; ++length)
+        body += static_cast<char>(std::count(codeLengths.begin(), codeLengths.end(), length));
+    return body + symbols;
+}
+
+} // namespace
+
+QByteArray builtJpeg(const JpegLayout& layout) {
+    const bool arithmetic = layout.coding == JpegCoding::Arithmetic;
+    QByteArray jpeg("\xFF\xD8");
+    appendSegment(jpeg, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\x01'));
+
+    QByteArray frame;
+    frame += '\x08';
+    frame += static_cast<char>(layout.size.height() >> 8);
+    frame += static_cast<char>(layout.size.height() & 0xFF);
+    frame += static_cast<char>(layout.size.width() >> 8);
+    frame += static_cast<char>(layout.size.width() & 0xFF);
+    frame += static_cast<char>(layout.components);
+    for (int c = 1; c <= layout.components; ++c) {
+        frame += static_cast<char>(c);
+        frame += '\x11';
+        frame += '\0';
+    }
+    const unsigned char sof =
+        arithmetic ? (layout.progressive ? 0xCA : 0xC9) : (layout.progressive ? 0xC2 : 0xC0);
+    appendSegment(jpeg, sof, frame);
+
+    if (!arithmetic) {
+        // DC table 0: category 0 is "0". AC table 0: end of block is "0".
+        // AC table 1: end-of-block runs, see endOfBlockRuns.
+        appendSegment(jpeg, 0xC4, huffmanTable(0, 0, {1}, QByteArray(1, '\0')));
+        appendSegment(jpeg, 0xC4, huffmanTable(1, 0, {1}, QByteArray(1, '\0')));
+        QByteArray runs;
+        for (int r = 0; r <= 14; ++r)
+            runs += static_cast<char>(r << 4);
+        appendSegment(jpeg, 0xC4, huffmanTable(1, 1, std::vector<int>(15, 4), runs));
+    }
+
+    const std::int64_t blocksPerComponent =
+        std::int64_t{(layout.size.width() + 7) / 8} * ((layout.size.height() + 7) / 8);
+    for (const JpegScanLayout& scan : layout.scans) {
+        QByteArray header;
+        header += static_cast<char>(scan.components.size());
+        for (int c : scan.components) {
+            header += static_cast<char>(c);
+            header += layout.progressive ? '\x01' : '\x00';
+        }
+        header += static_cast<char>(scan.ss);
+        header += static_cast<char>(scan.se);
+        header += static_cast<char>((scan.ah << 4) | scan.al);
+        appendSegment(jpeg, 0xDA, header);
+        if (arithmetic)
+            continue;
+        const std::int64_t blocks = blocksPerComponent * std::ssize(scan.components);
+        BitWriter bits;
+        if (!layout.progressive)
+            bits.zeros(2 * blocks);
+        else if (scan.ss == 0)
+            bits.zeros(blocks);
+        else
+            endOfBlockRuns(bits, blocks);
+        jpeg += bits.finish();
+    }
+    return jpeg + "\xFF\xD9";
+}
+
+std::vector<JpegScanLayout> standardProgression() {
+    return {
+        {{1, 2, 3}, 0, 0, 0, 1}, {{1}, 1, 5, 0, 2},  {{3}, 1, 63, 0, 1},      {{2}, 1, 63, 0, 1},
+        {{1}, 6, 63, 0, 2},      {{1}, 1, 63, 2, 1}, {{1, 2, 3}, 0, 0, 1, 0}, {{3}, 1, 63, 1, 0},
+        {{2}, 1, 63, 1, 0},      {{1}, 1, 63, 1, 0},
+    };
+}
+
+QByteArray arithmeticRefinementBomb(QSize size, int scans) {
+    JpegLayout layout{size, 3, JpegCoding::Arithmetic, true, {}};
+    layout.scans.push_back({{1, 2, 3}, 0, 0, 0, 0});
+    for (int c = 1; c <= 3; ++c)
+        layout.scans.push_back({{c}, 1, 63, 0, 1});
+    for (int i = 0; std::ssize(layout.scans) < scans; ++i)
+        layout.scans.push_back({{1 + i % 3}, 1, 63, 1, 0});
+    return builtJpeg(layout);
 }

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
 // Writes `bytes` as the whole file at `path`; a failure fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
 
@@ -38,3 +40,45 @@ QByteArray withScans(const QByteArray& progressive, int scans, int fillBytes = 0
 // The JPEG with a comment segment (FF FE) holding `text` right after its
 // start marker.
 QByteArray withComment(const QByteArray& jpeg, const QByteArray& text);
+
+// The JPEG with an EXIF segment (APP1) right after its start marker whose
+// only tag is the orientation (1 to 8; 6 turns the picture a quarter
+// clockwise to show it, 8 a quarter counter-clockwise).
+QByteArray withExifOrientation(const QByteArray& jpeg, int orientation);
+
+// The JPEG with `count` comment segments of `bytes` bytes each (at most
+// 65533), every one a different text, right after its start marker.
+QByteArray withComments(const QByteArray& jpeg, int count, int bytes);
+
+// The picture as a GIF (Qt reads GIF but does not write it): 256 colours
+// of 6x6x6 levels and greys, its codes written without compression.
+QByteArray gifOf(const QImage& image);
+
+// JPEGs built marker by marker, for layouts that no encoder writes on
+// request: every component at full resolution (4:4:4), every coefficient
+// zero. A Huffman-coded scan holds the fewest bits its blocks can take (a
+// bit a block in DC scans, two in sequential ones, end-of-block runs in AC
+// scans); an arithmetic-coded scan holds no data at all, which the decoder
+// reads as zeros and decodes all the same.
+struct JpegScanLayout {
+    std::vector<int> components; // 1-based, in frame order
+    int ss, se, ah, al;          // spectral band and successive approximation
+};
+enum class JpegCoding { Huffman, Arithmetic };
+struct JpegLayout {
+    QSize size;
+    int components = 3;
+    JpegCoding coding = JpegCoding::Huffman;
+    bool progressive = true;
+    std::vector<JpegScanLayout> scans;
+};
+QByteArray builtJpeg(const JpegLayout& layout);
+
+// libjpeg's standard progression for three components (10 scans), as
+// jpeg_simple_progression writes it.
+std::vector<JpegScanLayout> standardProgression();
+
+// A progressive arithmetic-coded colour JPEG of `scans` scans: a DC scan,
+// an AC scan for each component, and then refinement scans of the whole AC
+// band taking the components in turn, all without data.
+QByteArray arithmeticRefinementBomb(QSize size, int scans);
