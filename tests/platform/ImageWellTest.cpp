@@ -75,15 +75,14 @@ const FitCase kFitCases[] = {
     {"wider_only", QSize(90, 30), QRect(0, 10, 60, 20)},
 };
 
-class ImageWellFit : public platformtest::WindowFixture<>,
-                     public ::testing::WithParamInterface<FitCase> {};
+class ImageWellFit : public WindowFixture<>, public ::testing::WithParamInterface<FitCase> {};
 
 TEST_P(ImageWellFit, ShowsThePictureWhereItFits) {
     const FitCase& c = GetParam();
     RectControl* control = window->New(ControlClass::ImageWell);
     window->AddControl("Well", control);
     auto* well = RuntimeCheckCast<ImageWell>(window->ControlByName("Well"));
-    SetProperties(*well, platformtest::plainControlList("Well", 10, 10, 60, 40).bytes());
+    SetProperties(*well, plainControlList("Well", 10, 10, 60, 40).bytes());
     well->SetImage(halvesPicture(c.picture.width(), c.picture.height()));
 
     const QImage shown = well->grab().toImage();
@@ -113,7 +112,7 @@ TEST_F(ImageWellTest, AReducedPictureFitsTheWellAgainAfterTheWellChangesSize) {
     RectControl* control = window->New(ControlClass::ImageWell);
     window->AddControl("Well", control);
     auto* well = RuntimeCheckCast<ImageWell>(window->ControlByName("Well"));
-    SetProperties(*well, platformtest::plainControlList("Well", 10, 10, 60, 40).bytes());
+    SetProperties(*well, plainControlList("Well", 10, 10, 60, 40).bytes());
     well->SetImage(halvesPicture(400, 100));
     ASSERT_TRUE(isRed(well->grab().toImage().pixel(1, 20)));
 
