@@ -17,6 +17,7 @@
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/TextLimit.h"
 #include "platform/core/Random.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
@@ -618,8 +619,8 @@ TEST_P(MeinLongNameTest, TrainingMessageFitsTheScreenWithTheWholeName) {
 INSTANTIATE_TEST_SUITE_P(Names, MeinLongNameTest,
                          ::testing::Values(LongName{"Kana6000", QStringLiteral("ガラハド"), 6000},
                                            LongName{"Latin2000", QStringLiteral("x"), 2000},
-                                           LongName{"Megabytes", QStringLiteral("ガラハド"),
-                                                    3'000'000}),
+                                           LongName{"FieldLimit", QStringLiteral("ガラハド"),
+                                                    platform::kTextCeiling}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(MeinButtonTable, CoversEveryPushButtonOnce) {

@@ -173,7 +173,10 @@ TEST_F(XClipboardTest, TheOpenMenuLearnsOfTextWhenTheHolderAnswersLate) {
 
     QTest::keyClick(boss, Qt::Key_End);
     action("EditPaste")->trigger();
-    EXPECT_EQ(boss->text(), QStringLiteral("ギルディスギルディス"));
+    // The text is read in the background and goes in when it arrives.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return boss->text() == QStringLiteral("ギルディスギルディス"); }, 30'000))
+        << boss->text().toStdString();
 }
 
 // What the holder offers decides Paste; once it has answered, opening the
