@@ -3,6 +3,7 @@
 #include "platform/EditContextMenu.h"
 #include "platform/TextLimit.h"
 #include "platform/TextPaste.h"
+#include "platform/XDropHandler.h"
 #include "platform/core/PropertyTable.h"
 #include "platform/core/TextCodes.h"
 
@@ -46,6 +47,7 @@ int lengthOf(const QTextDocument& document) {
 TextArea::TextArea(QWidget* parent) : QTextEdit(parent), RectControl(this) {
     setAcceptRichText(false);
     setTabChangesFocus(true);
+    XDropHandler::ensure();
     // Every edit passes here, whatever made it (keys, input methods, drops,
     // undo); the texts that can be long are cut before they come in.
     connect(document(), &QTextDocument::contentsChange, this,

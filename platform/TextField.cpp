@@ -6,6 +6,7 @@
 #include "platform/Runtime.h"
 #include "platform/TextLimit.h"
 #include "platform/TextPaste.h"
+#include "platform/XDropHandler.h"
 #include "platform/core/PropertyTable.h"
 #include "platform/core/TextCodes.h"
 
@@ -33,6 +34,7 @@ constexpr qsizetype kSteadyCaretLength = 20'000;
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent), RectControl(this) {
     setMaxLength(kTextCeiling);
+    XDropHandler::ensure();
     connect(this, &QLineEdit::textChanged, this, &TextField::updateCaretBlink);
 }
 

@@ -22,16 +22,6 @@ constexpr std::uint32_t kMaxBytes = static_cast<std::uint32_t>(kTextCeiling) * 4
 constexpr std::array<const char*, 5> kTextTargetNames{"UTF8_STRING", "text/plain;charset=utf-8",
                                                       "STRING", "TEXT", "text/plain"};
 
-xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
-    return atom;
-}
-
 // STRING is Latin-1; every other text target is read as UTF-8. Owners often
 // end a text with a NUL.
 QString decode(xcb_atom_t type, QByteArray bytes) {
@@ -41,6 +31,16 @@ QString decode(xcb_atom_t type, QByteArray bytes) {
 }
 
 } // namespace
+
+xcb_atom_t XSelectionReader::intern(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
 
 XSelectionReader* XSelectionReader::instance() {
     static QPointer<XSelectionReader> reader;

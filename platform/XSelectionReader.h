@@ -38,6 +38,9 @@ public:
     static XSelectionReader* instance();
     ~XSelectionReader() override;
 
+    // The atom of a name, made if new; one round trip to the server.
+    static xcb_atom_t intern(xcb_connection_t* connection, const char* name);
+
     xcb_connection_t* connection() const { return connection_; }
     xcb_atom_t clipboardAtom() const { return clipboard_; }
 
