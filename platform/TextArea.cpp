@@ -60,7 +60,7 @@ TextArea::TextArea(QWidget* parent) : QTextEdit(parent), RectControl(this) {
 }
 
 int TextArea::maxLength() const {
-    return textLimitFor(LimitText());
+    return textLimitFor(LimitText(), kAreaCeiling);
 }
 
 void TextArea::insertWithinLimit(const QString& text) {

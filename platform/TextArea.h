@@ -1,7 +1,7 @@
 #pragma once
 // A text area of several lines. Its texts use "\r" for a line break: a text
 // set with "\r" shows that many lines, and Text() gives the breaks back as "\r".
-// It holds at most its LimitText, and never more than kTextCeiling characters
+// It holds at most its LimitText, and never more than kAreaCeiling characters
 // (TextLimit.h), a line break counting as one: whatever is typed, pasted,
 // dropped, composed or set past that is cut.
 #include "platform/RectControl.h"

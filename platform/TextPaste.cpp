@@ -32,10 +32,10 @@ void insertPlainText(QWidget* widget, const QString& text) {
             edit->insert(text);
     } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
         if (!edit->isReadOnly())
-            edit->insertPlainText(text.left(kTextCeiling));
+            edit->insertPlainText(text.left(kAreaCeiling));
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
         if (!edit->isReadOnly())
-            edit->insertPlainText(text.left(kTextCeiling));
+            edit->insertPlainText(text.left(kAreaCeiling));
     }
 }
 

@@ -202,22 +202,24 @@ TEST_P(TextAreaLimitTest, NearlyFullAreaTakesWhatFits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, TextAreaLimitTest,
-    ::testing::Combine(::testing::Values(Limit{0, kTextCeiling}, Limit{6, 6},
-                                         Limit{kTextCeiling + 1, kTextCeiling}),
+    ::testing::Combine(::testing::Values(Limit{0, kAreaCeiling}, Limit{6, 6},
+                                         Limit{kAreaCeiling + 1, kAreaCeiling}),
                        ::testing::Range(0, static_cast<int>(std::size(kEntries)))));
 
 TEST_F(TextAreaTest, SetTextKeepsWhatFitsAndALineBreakCountsAsOne) {
     TextArea* area = makeArea(controlList("Area", 0, 0, 280, 166).int32("LimitText", 4).bytes());
     area->SetText(QStringLiteral("ab\r\ncdef"));
     EXPECT_EQ(area->Text(), QStringLiteral("ab\rc"));
-    area->SetText(QString(2 * kTextCeiling, QLatin1Char('x')));
+    area->SetText(QString(2 * kAreaCeiling, QLatin1Char('x')));
     EXPECT_EQ(area->Text(), QStringLiteral("xxxx"));
 
     TextArea* open = platformtest::makeControl<TextArea>(
         *window, ControlClass::TextArea, "Open", controlList("Open", 0, 0, 280, 166).bytes());
-    const QString longText = QString(kTextCeiling, QLatin1Char('y')) + QStringLiteral("😀");
+    // Cut before a character that would not fit whole.
+    const QString longText = QString(kAreaCeiling - 1, QLatin1Char('y')) + QStringLiteral("😀");
     open->SetText(longText);
-    ASSERT_EQ(open->Text().size(), kTextCeiling);
+    ASSERT_EQ(open->Text().size(), kAreaCeiling - 1);
+    EXPECT_TRUE(open->Text() == longText.left(kAreaCeiling - 1));
     // The same text again changes nothing: the caret stays.
     QTextCursor cursor = open->textCursor();
     cursor.setPosition(7);

@@ -181,7 +181,9 @@ TEST_P(IncrementalTest, TextIsCutAtTheLimit) {
     select(widget, 0, static_cast<int>(textOf(widget).size()));
     LoopWatch watch;
     fakeKey('v', true);
-    const QString full(platform::kTextCeiling, QLatin1Char('7'));
+    const QString full(std::get<1>(GetParam()).area ? platform::kAreaCeiling
+                                                    : platform::kTextCeiling,
+                       QLatin1Char('7'));
     EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(widget).size() == full.size(); }, kPasteMs))
         << textOf(widget).size();
     EXPECT_TRUE(textOf(widget) == full);
