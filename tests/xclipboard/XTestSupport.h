@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -64,11 +65,12 @@ QPoint rootPosition(const QWidget* widget, QPoint local);
 // Sets no owner for the selection: nothing copied.
 void clearSelection(const char* name);
 
-// Measures the longest time the event loop went without running a timer.
+// Measures the longest time the event loop went without running a timer,
+// up to now: a stall that has only just ended counts too.
 class LoopWatch {
 public:
     LoopWatch();
-    qint64 longestGapMs() const { return longest_; }
+    qint64 longestGapMs() const { return std::max(longest_, clock_.elapsed()); }
 
 private:
     QTimer timer_;
