@@ -25,9 +25,9 @@ namespace platform {
 namespace {
 
 // QLineEdit measures its whole text at every paint (some 2,400 instructions a
-// character), and a blinking caret repaints the field twice a second: with a
-// text of megabytes that alone would keep the game busy. Past the length
-// whose paint takes about a frame, the caret stays steady.
+// character), and a blinking caret repaints the field twice a second: with
+// the longest text a field holds that alone would take a good part of a core.
+// Past the length whose paint takes about a frame, the caret stays steady.
 constexpr qsizetype kSteadyCaretLength = 20'000;
 
 } // namespace

@@ -279,6 +279,28 @@ TEST_P(KeyDownTest, HandlerSeesEachKeyBeforeTheFieldAndDecidesWhetherItIsConsume
 INSTANTIATE_TEST_SUITE_P(Results, KeyDownTest,
                          ::testing::Values(KeyHookCase{true, "ab"}, KeyHookCase{false, "axb"}));
 
+// The paste key reaches the hook before the field pastes; a hook that
+// consumes it stops the paste.
+TEST_P(KeyDownTest, HandlerSeesThePasteKeyFirst) {
+    TextField* field = makeField("Field", controlList("Field", 0, 0, 100, 22).bytes());
+    QStringList seen;
+    const bool consume = GetParam().consume;
+    KeyDownFunction hook = [&](QObject*, TextField* f, const QString&) {
+        seen << f->Text();
+        return consume;
+    };
+    RuntimeAddEventHandler(
+        field, EventId::KeyDown,
+        RuntimeCreateDelegate(hook, window, "( TextField, String ) as Boolean", 1));
+    focus(field);
+    QGuiApplication::clipboard()->setText("pasted");
+    QTest::keySequence(field, QKeySequence::Paste);
+    // Ctrl and V, each before the field had anything pasted.
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.join(QString()), "");
+    EXPECT_EQ(field->Text(), consume ? "" : "pasted");
+}
+
 TEST_F(TextFieldTest, HookThatResetsTheTextOnEveryKeyLetsTypingThrough) {
     // A hook may set the field's text to what it already holds on every key;
     // the key must still land where the caret is.

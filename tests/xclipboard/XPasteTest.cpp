@@ -7,6 +7,8 @@
 // at the control's limit.
 #include "XTestSupport.h"
 #include "platform/ClipboardOffer.h"
+#include "platform/MenuBarView.h"
+#include "platform/MenuItem.h"
 #include "platform/PushButton.h"
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
@@ -86,9 +88,14 @@ protected:
     static bool waitForText(QWidget* widget, const QString& text) {
         return QTest::qWaitFor([&] { return textOf(widget) == text; }, kPasteMs);
     }
-    static void waitUntilKnown() {
-        EXPECT_TRUE(QTest::qWaitFor([] { return platform::ClipboardOffer::instance()->isKnown(); },
-                                    kPasteMs));
+    // Until the game knows the owner offers text, as the Edit menu does.
+    static void waitUntilOffered() {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                const platform::ClipboardOffer* offer = platform::ClipboardOffer::instance();
+                return offer->isKnown() && offer->hasText();
+            },
+            kPasteMs));
     }
 };
 
@@ -153,6 +160,24 @@ TEST_P(PasteTest, MiddleClickInsertsTheMouseSelectionWhereClicked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PasteTest, ::testing::Values(kField, kArea));
+
+// The Edit menu's Paste reads in the background too: it returns before the
+// owner, slow but in time, has answered, and the text goes in when it comes.
+TEST_F(XPasteTest, EditMenuPasteReadsInTheBackground) {
+    ClipboardOwner owner({"slow", "150", "名前"});
+    ASSERT_TRUE(owner.ready());
+    waitUntilOffered();
+    QWidget* widget = widgetOf(kField);
+    focus(widget);
+    const QString before = textOf(widget);
+    select(widget, 0, static_cast<int>(before.size()));
+    QAction* paste = window->menuBarView()->actionFor(
+        window->MenuItemAccessor<platform::MenuItem>("EditPaste").get());
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(textOf(widget), before) << "the text came while the loop was held";
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前")));
+}
 
 // Qt asked the owner about every one of a million formats, one round trip
 // each; the list read is bounded, and the text offered second arrives.
@@ -226,7 +251,7 @@ TEST_P(ContextMenuTest, OpensAtOnceWithPasteAsKnown) {
     ClipboardOwner owner(offers ? QStringList{"offer", "名前"} : QStringList{"silent"});
     ASSERT_TRUE(owner.ready());
     if (offers)
-        waitUntilKnown();
+        waitUntilOffered();
     QWidget* widget = widgetOf(std::get<1>(GetParam()));
     focus(widget);
     const QString before = textOf(widget);
