@@ -88,12 +88,13 @@ protected:
     static bool waitForText(QWidget* widget, const QString& text) {
         return QTest::qWaitFor([&] { return textOf(widget) == text; }, kPasteMs);
     }
-    // Until the game knows the owner offers text, as the Edit menu does.
-    static void waitUntilOffered() {
+    // Until the game has asked this owner for its formats and knows it
+    // offers text, as the Edit menu does.
+    static void waitUntilOffered(ClipboardOwner& owner) {
         EXPECT_TRUE(QTest::qWaitFor(
-            [] {
+            [&] {
                 const platform::ClipboardOffer* offer = platform::ClipboardOffer::instance();
-                return offer->isKnown() && offer->hasText();
+                return owner.requests() >= 1 && offer->isKnown() && offer->hasText();
             },
             kPasteMs));
     }
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, PasteTest, ::testing::Values(kField, kArea));
 TEST_F(XPasteTest, EditMenuPasteReadsInTheBackground) {
     ClipboardOwner owner({"slow", "150", "名前"});
     ASSERT_TRUE(owner.ready());
-    waitUntilOffered();
+    waitUntilOffered(owner);
     QWidget* widget = widgetOf(kField);
     focus(widget);
     const QString before = textOf(widget);
@@ -251,7 +252,7 @@ TEST_P(ContextMenuTest, OpensAtOnceWithPasteAsKnown) {
     ClipboardOwner owner(offers ? QStringList{"offer", "名前"} : QStringList{"silent"});
     ASSERT_TRUE(owner.ready());
     if (offers)
-        waitUntilOffered();
+        waitUntilOffered(owner);
     QWidget* widget = widgetOf(std::get<1>(GetParam()));
     focus(widget);
     const QString before = textOf(widget);
