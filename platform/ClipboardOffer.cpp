@@ -1,5 +1,7 @@
 #include "platform/ClipboardOffer.h"
 
+#include "platform/XSelectionReader.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -40,9 +42,6 @@ bool offersRichText(const QMimeData& data) {
     return data.hasHtml() || data.hasFormat(QStringLiteral("application/x-qrichtext")) ||
            data.hasFormat(QStringLiteral("application/x-qt-richtext"));
 }
-
-// An owner's list of targets is foreign data: read this many at most.
-constexpr std::uint32_t kMaxTargets = 1024;
 
 xcb_atom_t internAtom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/EditCommand.h"
 
 #include "platform/ClipboardOffer.h"
+#include "platform/TextPaste.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,11 +30,9 @@ bool clipboardHasText() {
     return offer && offer->hasText();
 }
 
-// What the text edits' canPaste() says, without reading the clipboard.
+// Plain text is all a paste takes.
 template <class Edit> bool canPasteInto(const Edit& edit) {
-    const ClipboardOffer* offer = ClipboardOffer::instance();
-    return (edit.textInteractionFlags() & Qt::TextEditable) && offer &&
-           (offer->hasText() || offer->hasRichText());
+    return (edit.textInteractionFlags() & Qt::TextEditable) && clipboardHasText();
 }
 
 bool canPerformOn(EditCommand command, const QLineEdit& edit) {
@@ -42,6 +41,8 @@ bool canPerformOn(EditCommand command, const QLineEdit& edit) {
     switch (command) {
     case EditCommand::Undo:
         return !edit.isReadOnly() && edit.isUndoAvailable();
+    case EditCommand::Redo:
+        return !edit.isReadOnly() && edit.isRedoAvailable();
     case EditCommand::Cut:
         return !edit.isReadOnly() && shownText && edit.hasSelectedText();
     case EditCommand::Copy:
@@ -64,6 +65,8 @@ template <class Edit> bool canPerformOnText(EditCommand command, const Edit& edi
     switch (command) {
     case EditCommand::Undo:
         return !edit.isReadOnly() && edit.document()->isUndoAvailable();
+    case EditCommand::Redo:
+        return !edit.isReadOnly() && edit.document()->isRedoAvailable();
     case EditCommand::Cut:
         return !edit.isReadOnly() && selected;
     case EditCommand::Copy:
@@ -97,6 +100,9 @@ template <class Edit> void performOn(EditCommand command, Edit& edit) {
     case EditCommand::Undo:
         edit.undo();
         break;
+    case EditCommand::Redo:
+        edit.redo();
+        break;
     case EditCommand::Cut:
         edit.cut();
         break;
@@ -104,7 +110,7 @@ template <class Edit> void performOn(EditCommand command, Edit& edit) {
         edit.copy();
         break;
     case EditCommand::Paste:
-        edit.paste();
+        pasteInto(&edit, QClipboard::Clipboard);
         break;
     case EditCommand::Clear:
         deleteSelection(edit);

@@ -1,16 +1,18 @@
 #pragma once
-// The standard text-editing commands of the Edit menu, chosen by the item's
-// name, acting on a QLineEdit, QTextEdit or QPlainTextEdit.
+// The standard text-editing commands of the Edit menu (chosen by the item's
+// name) and of the text controls' context menus, acting on a QLineEdit,
+// QTextEdit or QPlainTextEdit. Paste goes by what the clipboard is known to
+// offer and never waits on the program that holds it (TextPaste.h).
 #include <QString>
 
 class QWidget;
 
 namespace platform {
 
-enum class EditCommand { None, Undo, Cut, Copy, Paste, Clear, SelectAll };
+enum class EditCommand { None, Undo, Redo, Cut, Copy, Paste, Clear, SelectAll };
 
 // EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll; None for
-// any other name.
+// any other name (Redo has no item).
 EditCommand editCommandFor(const QString& itemName);
 
 // Whether the command would do something on that widget now.

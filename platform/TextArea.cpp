@@ -1,16 +1,138 @@
 #include "platform/TextArea.h"
 
+#include "platform/EditContextMenu.h"
+#include "platform/TextLimit.h"
+#include "platform/TextPaste.h"
+#include "platform/XDropHandler.h"
 #include "platform/core/PropertyTable.h"
 #include "platform/core/TextCodes.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// "\r\n" and "\r" as the "\n" the document takes for a line break.
+QString withNewlines(QString text) {
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// The first `length` characters, without half a surrogate pair at the end.
+QString cutTo(const QString& text, qsizetype length) {
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+// The characters of the document, a line break counting as one.
+int lengthOf(const QTextDocument& document) {
+    return document.characterCount() - 1;
+}
+
+} // namespace
 
 TextArea::TextArea(QWidget* parent) : QTextEdit(parent), RectControl(this) {
     setAcceptRichText(false);
     setTabChangesFocus(true);
+    XDropHandler::ensure();
+    // Every edit passes here, whatever made it (keys, input methods, drops,
+    // undo); the texts that can be long are cut before they come in.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int removed, int added) {
+                // Layout updates report a change of nothing.
+                if (added > removed)
+                    change_ = {position, position + added};
+            });
+    connect(document(), &QTextDocument::contentsChanged, this, &TextArea::keepWithinLimit);
+}
+
+int TextArea::maxLength() const {
+    return textLimitFor(LimitText(), kAreaCeiling);
+}
+
+void TextArea::insertWithinLimit(const QString& text) {
+    QTextCursor cursor = textCursor();
+    const int kept = lengthOf(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
+    cursor.insertText(cutTo(withNewlines(text), std::max(0, maxLength() - kept)));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteInto(this, QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+// The text where the middle button went up, as Qt pastes it.
+void TextArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly()) {
+            setTextCursor(cursorForPosition(event->position().toPoint()));
+            pasteInto(this, QClipboard::Selection);
+        }
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(event);
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* event) {
+    showEditContextMenu(this, event->globalPos());
+    event->accept();
+}
+
+// The formats alone: Qt's own check reads the text.
+bool TextArea::canInsertFromMimeData(const QMimeData* source) const {
+    return source && !isReadOnly() && source->hasText();
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source) {
+    if (!source || isReadOnly() || (isForeign(source) && readsForeignDataInBackground()) ||
+        !source->hasText())
+        return;
+    insertWithinLimit(source->text());
+}
+
+// Removes what goes past the limit from the end of what came in last, in
+// the same undo step. Typed, composed, pasted and dropped text ends at the
+// caret; a change reported for a whole block may reach past it.
+void TextArea::keepWithinLimit() {
+    QTextDocument* doc = document();
+    const int length = lengthOf(*doc);
+    const int excess = length - maxLength();
+    if (excess <= 0)
+        return;
+    const int caret = textCursor().position();
+    int end = std::min(caret >= change_.first && caret <= change_.second ? caret : change_.second,
+                       length);
+    if (end < excess)
+        end = length;
+    int start = end - excess;
+    if (start > 0 && doc->characterAt(start - 1).isHighSurrogate())
+        --start;
+    QTextCursor cursor(doc);
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
 }
 
 const PropertyTable& TextArea::propertyTable() const {
@@ -53,12 +175,10 @@ QString TextArea::Text() const {
 }
 
 void TextArea::SetText(const QString& text) {
-    if (text == Text())
+    const QString kept = cutTo(withNewlines(text), maxLength());
+    if (kept == withNewlines(Text()))
         return;
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(shown);
+    setPlainText(kept);
 }
 
 void TextArea::SetBorder(bool border) {

@@ -1,9 +1,13 @@
 #pragma once
 // A text area of several lines. Its texts use "\r" for a line break: a text
 // set with "\r" shows that many lines, and Text() gives the breaks back as "\r".
+// It holds at most its LimitText, and never more than kAreaCeiling characters
+// (TextLimit.h), a line break counting as one: whatever is typed, pasted,
+// dropped, composed or set past that is cut.
 #include "platform/RectControl.h"
 
 #include <QTextEdit>
+#include <utility>
 
 namespace platform {
 
@@ -43,16 +47,33 @@ public:
     QString Format() const { return storedString("Format"); }
     QString Mask() const { return storedString("Mask"); }
     std::int32_t LimitText() const { return storedInt("LimitText", 0); }
+    // The most characters the area holds now.
+    int maxLength() const;
+    // Inserts plain text at the caret, replacing the selection, cut to what
+    // the limit leaves room for.
+    void insertWithinLimit(const QString& text);
     bool AutomaticallyCheckSpelling() const {
         return storedBool("AutomaticallyCheckSpelling", true);
     }
 
 protected:
+    // Pastes go through TextPaste.h and the context menu through
+    // EditContextMenu.h, so that none waits on another program; only plain
+    // text comes in, and data another program holds is never read here.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     QPalette::ColorRole textRole() const override { return QPalette::Text; }
     QPalette::ColorRole backRole() const override { return QPalette::Base; }
 
 private:
+    void keepWithinLimit();
+
     std::int32_t alignment_ = 0;
+    // Where the document's last growth began and ended.
+    std::pair<int, int> change_{0, 0};
 };
 
 } // namespace platform

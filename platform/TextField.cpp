@@ -1,35 +1,40 @@
 #include "platform/TextField.h"
 
 #include "platform/Delegate.h"
+#include "platform/EditContextMenu.h"
 #include "platform/Events.h"
 #include "platform/Runtime.h"
+#include "platform/TextLimit.h"
+#include "platform/TextPaste.h"
+#include "platform/XDropHandler.h"
 #include "platform/core/PropertyTable.h"
 #include "platform/core/TextCodes.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
-#include <limits>
 
 namespace platform {
 
 namespace {
 
-// QLineEdit keeps only 32,767 characters unless told otherwise; a field
-// without a limit takes whatever is typed, pasted or set.
-constexpr int kNoLimit = std::numeric_limits<int>::max();
-
 // QLineEdit measures its whole text at every paint (some 2,400 instructions a
-// character), and a blinking caret repaints the field twice a second: with a
-// text of megabytes that alone would keep the game busy. Past the length
-// whose paint takes about a frame, the caret stays steady.
+// character), and a blinking caret repaints the field twice a second: with
+// the longest text a field holds that alone would take a good part of a core.
+// Past the length whose paint takes about a frame, the caret stays steady.
 constexpr qsizetype kSteadyCaretLength = 20'000;
 
 } // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent), RectControl(this) {
-    setMaxLength(kNoLimit);
+    setMaxLength(kTextCeiling);
+    XDropHandler::ensure();
     connect(this, &QLineEdit::textChanged, this, &TextField::updateCaretBlink);
 }
 
@@ -70,8 +75,9 @@ bool TextField::acceptsEvent(EventId event) const {
 
 void TextField::SetText(const QString& text) {
     // QLineEdit::setText moves the caret to the end and drops the selection
-    // and the undo history even when the text stays the same.
-    if (text == QLineEdit::text())
+    // and the undo history even when the text stays the same; it keeps what
+    // fits the limit.
+    if (QStringView(text).left(maxLength()) == QLineEdit::text())
         return;
     setText(text);
 }
@@ -82,7 +88,7 @@ void TextField::SetPassword(bool password) {
 
 void TextField::SetLimitText(std::int32_t limit) {
     limitText_ = limit;
-    setMaxLength(limit > 0 ? limit : kNoLimit);
+    setMaxLength(textLimitFor(limit));
 }
 
 void TextField::SetAlignment(std::int32_t alignment) {
@@ -127,7 +133,37 @@ void TextField::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteInto(this, QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+// The press has put the caret where the middle button went down.
+void TextField::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly())
+            pasteInto(this, QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextField::contextMenuEvent(QContextMenuEvent* event) {
+    showEditContextMenu(this, event->globalPos());
+    event->accept();
+}
+
+void TextField::dropEvent(QDropEvent* event) {
+    // Qt would read another program's data here, and wait for it.
+    if (isForeign(event->mimeData()) && readsForeignDataInBackground()) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 // A one-line text field. A key pressed in it raises KeyDown (EventId::KeyDown)
 // before the field handles the key; a handler that returns true consumes it.
-// A field without a limit holds a text of any length; while it holds a very
-// long one and has the focus, its caret stays steady instead of blinking.
+// A field holds at most its LimitText, and never more than kTextCeiling
+// characters (TextLimit.h); whatever is typed, pasted, dropped or set past that
+// is cut. While it holds a very long text and has the focus, its caret stays
+// steady instead of blinking.
 #include "platform/RectControl.h"
 
 #include <QLineEdit>
@@ -31,7 +33,8 @@ public:
     void SetPassword(bool password);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    // The most characters the field holds; 0 (or less) means no limit.
+    // The most characters the field holds, as set; 0 (or less) means the
+    // ceiling alone.
     std::int32_t LimitText() const { return limitText_; }
     void SetLimitText(std::int32_t limit);
     // 0 left, 1 centre, 2 right.
@@ -47,7 +50,12 @@ public:
     }
 
 protected:
+    // Pastes go through TextPaste.h and the context menu through
+    // EditContextMenu.h, so that none waits on another program.
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     QPalette::ColorRole textRole() const override { return QPalette::Text; }

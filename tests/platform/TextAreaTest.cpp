@@ -1,11 +1,20 @@
-// TextArea: "\r" line breaks, its property list, and text size set in code.
+// TextArea: "\r" line breaks, its property list, text size set in code, and
+// its length limit on every way text comes in.
 #include "TestWindow.h"
 
 #include "platform/TextArea.h"
+#include "platform/TextLimit.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
 
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -108,6 +117,114 @@ TEST_F(TextAreaTest, TextSizeAndUnitSetBeforeTheListStay) {
     EXPECT_EQ(area->TextUnit(), 0);
     EXPECT_DOUBLE_EQ(area->font().pointSizeF(), 20.0);
     EXPECT_TRUE(area->font().bold());
+}
+
+// The ways text comes into an area. Each puts `text` in at the start.
+struct Entry {
+    const char* what;
+    // How many characters it brings: typing and composing bring few,
+    // pastes and drops as many as the clipboard holds.
+    qsizetype length;
+    std::function<void(TextArea*, const QString&)> put;
+};
+
+const Entry kEntries[] = {
+    {"typing", 3,
+     [](TextArea* area, const QString& text) {
+         area->moveCursor(QTextCursor::Start);
+         QTest::keyClicks(area, text);
+     }},
+    {"input method", 3,
+     [](TextArea* area, const QString& text) {
+         area->moveCursor(QTextCursor::Start);
+         QInputMethodEvent composed;
+         composed.setCommitString(text);
+         QCoreApplication::sendEvent(area, &composed);
+     }},
+    {"paste", 1'000'000,
+     [](TextArea* area, const QString& text) {
+         area->moveCursor(QTextCursor::Start);
+         QGuiApplication::clipboard()->setText(text);
+         QTest::keySequence(area, QKeySequence::Paste);
+     }},
+    {"drop", 1'000'000,
+     [](TextArea* area, const QString& text) {
+         QMimeData data;
+         data.setText(text);
+         // Dropped on the left half of the first character, in view.
+         area->moveCursor(QTextCursor::Start);
+         area->ensureCursorVisible();
+         const QPoint at = area->cursorRect().center() + QPoint(1, 0);
+         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(area->viewport(), &enter);
+         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(area->viewport(), &drop);
+     }},
+};
+
+struct Limit {
+    std::int32_t limitText;
+    int holds;
+};
+
+void PrintTo(const Limit& limit, std::ostream* out) {
+    *out << "LimitText " << limit.limitText;
+}
+
+class TextAreaLimitTest : public TextAreaTest,
+                          public ::testing::WithParamInterface<std::tuple<Limit, int>> {
+protected:
+    const Limit& limit() const { return std::get<0>(GetParam()); }
+    const Entry& entry() const { return kEntries[std::get<1>(GetParam())]; }
+};
+
+// A nearly full area takes what fits of the text that comes in, and no more.
+TEST_P(TextAreaLimitTest, NearlyFullAreaTakesWhatFits) {
+    TextArea* area =
+        makeArea(controlList("Area", 0, 0, 280, 166).int32("LimitText", limit().limitText).bytes());
+    EXPECT_EQ(area->LimitText(), limit().limitText);
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    area->setFocus();
+    // Full but for two characters, one of them a line break.
+    const QString filler = QString(limit().holds - 4, QLatin1Char('a')) + QStringLiteral("\rb");
+    area->SetText(filler);
+    const QString text = QStringLiteral("XY") + QString(entry().length - 2, QLatin1Char('Z'));
+
+    entry().put(area, text);
+
+    const QString held = area->Text();
+    ASSERT_EQ(held.size(), limit().holds) << entry().what;
+    EXPECT_TRUE(held == QStringLiteral("XY") + filler) << entry().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, TextAreaLimitTest,
+    ::testing::Combine(::testing::Values(Limit{0, kAreaCeiling}, Limit{6, 6},
+                                         Limit{kAreaCeiling + 1, kAreaCeiling}),
+                       ::testing::Range(0, static_cast<int>(std::size(kEntries)))));
+
+TEST_F(TextAreaTest, SetTextKeepsWhatFitsAndALineBreakCountsAsOne) {
+    TextArea* area = makeArea(controlList("Area", 0, 0, 280, 166).int32("LimitText", 4).bytes());
+    area->SetText(QStringLiteral("ab\r\ncdef"));
+    EXPECT_EQ(area->Text(), QStringLiteral("ab\rc"));
+    area->SetText(QString(2 * kAreaCeiling, QLatin1Char('x')));
+    EXPECT_EQ(area->Text(), QStringLiteral("xxxx"));
+
+    TextArea* open = makeControl<TextArea>(*window, ControlClass::TextArea, "Open",
+                                           controlList("Open", 0, 0, 280, 166).bytes());
+    // Cut before a character that would not fit whole.
+    const QString longText = QString(kAreaCeiling - 1, QLatin1Char('y')) + QStringLiteral("😀");
+    open->SetText(longText);
+    ASSERT_EQ(open->Text().size(), kAreaCeiling - 1);
+    EXPECT_TRUE(open->Text() == longText.left(kAreaCeiling - 1));
+    // The same text again changes nothing: the caret stays.
+    QTextCursor cursor = open->textCursor();
+    cursor.setPosition(7);
+    open->setTextCursor(cursor);
+    open->SetText(longText);
+    EXPECT_EQ(open->textCursor().position(), 7);
 }
 
 } // namespace

@@ -1,13 +1,15 @@
-// TextField: its property list, its length limit, the same-text guard and
+// TextField: its property list, its length limits, the same-text guard and
 // the KeyDown hook.
 #include "TestWindow.h"
 
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/TextField.h"
+#include "platform/TextLimit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QStyleHints>
 #include <QTest>
@@ -110,7 +112,8 @@ TEST_F(TextFieldTest, LimitTextCapsWhatIsTypedAndPasted) {
     EXPECT_EQ(field->Text(), "uvw");
 }
 
-// A text well beyond QLineEdit's own default cap of 32,767 characters.
+// A text a little longer than the ceiling of 100,000 characters, and well
+// beyond QLineEdit's own default cap of 32,767.
 const QString& longText() {
     static const QString text = [] {
         QString t;
@@ -121,32 +124,51 @@ const QString& longText() {
     return text;
 }
 
-class NoLimitTest : public TextFieldTest, public ::testing::WithParamInterface<int> {};
+// Without a LimitText of its own below the ceiling, a field holds the first
+// 100,000 characters of whatever comes in; its LimitText reads back as set.
+class CeilingTest : public TextFieldTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(NoLimitTest, FieldKeepsEveryCharacterPastedOrSetAndTypingGoesOn) {
+TEST_P(CeilingTest, FieldKeepsTheFirstHundredThousandCharactersPastedSetComposedOrTyped) {
     TextField* field = makeField(
         "Field", controlList("Field", 0, 0, 100, 22).int32("LimitText", GetParam()).bytes());
     EXPECT_EQ(field->LimitText(), GetParam());
     focus(field);
-    QGuiApplication::clipboard()->setText(longText());
+    const QString twice = longText() + longText();
+    const QString kept = twice.left(kTextCeiling);
+    QGuiApplication::clipboard()->setText(twice);
     QTest::keySequence(field, QKeySequence::Paste);
     // Sizes first: a failure then prints a number, not the whole text.
-    ASSERT_EQ(field->Text().size(), longText().size());
-    EXPECT_TRUE(field->Text() == longText());
+    ASSERT_EQ(field->Text().size(), kTextCeiling);
+    EXPECT_TRUE(field->Text() == kept);
+
+    // Full: keys and input methods add nothing; once a character is gone
+    // typing goes on.
     QTest::keyClicks(field, "!");
     QTest::keyClick(field, Qt::Key_Home);
     QTest::keyClicks(field, "?");
-    ASSERT_EQ(field->Text().size(), longText().size() + 2);
-    EXPECT_TRUE(field->Text() == "?" + longText() + "!");
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("漢字"));
+    QCoreApplication::sendEvent(field, &composed);
+    ASSERT_EQ(field->Text().size(), kTextCeiling);
+    EXPECT_TRUE(field->Text() == kept);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, "?");
+    ASSERT_EQ(field->Text().size(), kTextCeiling);
+    EXPECT_TRUE(field->Text() == "?" + kept.mid(1));
 
-    const QString twice = longText() + longText();
     field->SetText(twice);
-    ASSERT_EQ(field->Text().size(), twice.size());
-    EXPECT_TRUE(field->Text() == twice);
+    ASSERT_EQ(field->Text().size(), kTextCeiling);
+    EXPECT_TRUE(field->Text() == kept);
+    // The same long text again is the text the field holds: nothing moves.
+    field->setCursorPosition(5);
+    field->SetText(twice);
+    EXPECT_EQ(field->cursorPosition(), 5);
 }
 
-// 0 means no limit; a negative limit is taken the same way.
-INSTANTIATE_TEST_SUITE_P(Limits, NoLimitTest, ::testing::Values(0, -1));
+// 0 means no limit of its own, and a negative limit the same; a larger one
+// gives way to the ceiling.
+INSTANTIATE_TEST_SUITE_P(Limits, CeilingTest,
+                         ::testing::Values(0, -1, kTextCeiling + 1, 1'000'000));
 
 // Counts the paints a widget gets.
 class PaintCounter : public QObject {
@@ -255,6 +277,28 @@ TEST_P(KeyDownTest, HandlerSeesEachKeyBeforeTheFieldAndDecidesWhetherItIsConsume
 
 INSTANTIATE_TEST_SUITE_P(Results, KeyDownTest,
                          ::testing::Values(KeyHookCase{true, "ab"}, KeyHookCase{false, "axb"}));
+
+// The paste key reaches the hook before the field pastes; a hook that
+// consumes it stops the paste.
+TEST_P(KeyDownTest, HandlerSeesThePasteKeyFirst) {
+    TextField* field = makeField("Field", controlList("Field", 0, 0, 100, 22).bytes());
+    QStringList seen;
+    const bool consume = GetParam().consume;
+    KeyDownFunction hook = [&](QObject*, TextField* f, const QString&) {
+        seen << f->Text();
+        return consume;
+    };
+    RuntimeAddEventHandler(
+        field, EventId::KeyDown,
+        RuntimeCreateDelegate(hook, window, "( TextField, String ) as Boolean", 1));
+    focus(field);
+    QGuiApplication::clipboard()->setText("pasted");
+    QTest::keySequence(field, QKeySequence::Paste);
+    // Ctrl and V, each before the field had anything pasted.
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.join(QString()), "");
+    EXPECT_EQ(field->Text(), consume ? "" : "pasted");
+}
 
 TEST_F(TextFieldTest, HookThatResetsTheTextOnEveryKeyLetsTypingThrough) {
     // A hook may set the field's text to what it already holds on every key;

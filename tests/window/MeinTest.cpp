@@ -17,6 +17,7 @@
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
+#include "platform/TextLimit.h"
 #include "platform/core/Random.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
@@ -622,12 +623,13 @@ TEST_P(MeinLongNameTest, TrainingMessageFitsTheScreenWithTheWholeName) {
     EXPECT_EQ(fieldOf(window(), "isyutohp")->text(), QStringLiteral("5030"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, MeinLongNameTest,
-    ::testing::Values(LongName{"Kana6000", QStringLiteral("ガラハド"), 6000, true},
-                      LongName{"Latin2000", QStringLiteral("x"), 2000, true},
-                      LongName{"Megabytes", QStringLiteral("ガラハド"), 3'000'000, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Names, MeinLongNameTest,
+                         ::testing::Values(LongName{"Kana6000", QStringLiteral("ガラハド"), 6000,
+                                                    true},
+                                           LongName{"Latin2000", QStringLiteral("x"), 2000, true},
+                                           LongName{"FieldLimit", QStringLiteral("ガラハド"),
+                                                    platform::kTextCeiling, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Unbroken names as long as a field holds, typed before "VSボス": every box of
 // the joint fight quotes one or two of them, and each opens at once whatever

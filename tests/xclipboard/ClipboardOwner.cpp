@@ -1,18 +1,32 @@
-// clipboard_owner: takes the X clipboard (CLIPBOARD) on $DISPLAY and answers
-// the requests for it as told, so that tests can play the program that holds
-// the clipboard.
-//   clipboard_owner silent      never answers
-//   clipboard_owner hold TEXT   keeps every request until told "answer",
-//                               then answers as "offer TEXT"
-//   clipboard_owner offer TEXT  answers at once: TEXT as UTF8_STRING
-//   clipboard_owner image       answers at once: only image/png, no data
-// Prints "ready" once it holds the clipboard. Lines on stdin: "ping" prints
+// clipboard_owner: takes an X selection on $DISPLAY (CLIPBOARD unless
+// told otherwise) and answers the requests for it as told, so that tests can
+// play the program that holds the clipboard, the mouse selection or a drag.
+//   clipboard_owner [--selection NAME] MODE...
+//   silent                  never answers
+//   hold TEXT               keeps every request until told "answer", then
+//                           answers as "offer TEXT"
+//   offer TEXT              answers at once: TEXT as UTF8_STRING
+//   image                   answers at once: only image/png, no data
+//   targets N TEXT          offers N targets (UTF8_STRING second, then
+//                           predefined atoms over and over); TEXT as UTF8_STRING
+//   incr LENGTH CHUNK CLAIM answers UTF8_STRING incrementally (INCR): LENGTH
+//                           digits in chunks of CHUNK bytes, announcing CLAIM
+//                           bytes (0: the true size)
+//   slow MS TEXT            answers each request MS milliseconds after it came
+//   none                    takes no selection (a drag source that is not
+//                           the selection's owner)
+// Prints "ready" once it holds the selection. Lines on stdin: "ping" prints
 // "pong N", N the requests received so far, counting every request the
 // server handled before the ping; "answer" answers the held requests and
-// every later one. Ends at the end of stdin.
+// every later one; "drag WINDOW X Y" drags over the X window WINDOW (decimal)
+// at the root position X Y and drops there (XDND, the selection being
+// XdndSelection), printing "status A" for the target's first answer (A 1:
+// it takes the drop) and "finished A" when the target says it is done
+// (A 1: it took the text). Ends at the end of stdin.
 #include <xcb/xcb.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,18 +37,55 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+enum class Mode { Silent, Hold, Offer, Image, Targets, Incr, Slow, None };
+
+// A text sent incrementally, one chunk each time the requestor deletes the
+// last.
+struct Transfer {
+    xcb_window_t requestor;
+    xcb_atom_t property;
+    std::size_t sent = 0;
+    bool done = false;
+};
+
+struct Delayed {
+    xcb_selection_request_event_t request;
+    Clock::time_point due;
+};
+
 struct Owner {
     xcb_connection_t* connection = nullptr;
     xcb_window_t window = XCB_NONE;
-    xcb_atom_t clipboard = XCB_NONE;
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t selection = XCB_NONE;
     xcb_atom_t targets = XCB_NONE;
     xcb_atom_t utf8 = XCB_NONE;
+    xcb_atom_t textPlainUtf8 = XCB_NONE;
     xcb_atom_t png = XCB_NONE;
-    bool offersText = true;
+    xcb_atom_t incr = XCB_NONE;
+    xcb_atom_t xdndEnter = XCB_NONE;
+    xcb_atom_t xdndPosition = XCB_NONE;
+    xcb_atom_t xdndStatus = XCB_NONE;
+    xcb_atom_t xdndDrop = XCB_NONE;
+    xcb_atom_t xdndFinished = XCB_NONE;
+    xcb_atom_t xdndActionCopy = XCB_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    Mode mode = Mode::Offer;
     std::string text;
+    std::uint32_t targetCount = 2;
+    std::size_t chunk = 0;
+    std::uint32_t claim = 0;
+    int delayMs = 0;
     bool answering = false;
     std::vector<xcb_selection_request_event_t> held;
+    std::vector<Delayed> delayed;
+    std::vector<Transfer> transfers;
     int requests = 0;
+    // The drag in progress: the target window, waiting for its first status.
+    xcb_window_t dragTarget = XCB_NONE;
+    bool dropped = false;
 };
 
 xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
@@ -46,45 +97,156 @@ xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
-void answer(Owner& owner, const xcb_selection_request_event_t& request) {
-    const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
-    bool given = false;
-    if (request.target == owner.targets) {
-        const xcb_atom_t list[] = {owner.targets, owner.offersText ? owner.utf8 : owner.png};
-        xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                            XCB_ATOM_ATOM, 32, 2, list);
-        given = true;
-    } else if (owner.offersText && request.target == owner.utf8) {
-        xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                            owner.utf8, 8, static_cast<uint32_t>(owner.text.size()),
-                            owner.text.data());
-        given = true;
-    }
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void notify(Owner& owner, const xcb_selection_request_event_t& request, xcb_atom_t property) {
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
     notify.requestor = request.requestor;
     notify.selection = request.selection;
     notify.target = request.target;
-    notify.property = given ? property : XCB_NONE;
+    notify.property = property;
     xcb_send_event(owner.connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&notify));
     xcb_flush(owner.connection);
 }
 
+void answerTargets(Owner& owner, const xcb_selection_request_event_t& request,
+                   xcb_atom_t property) {
+    std::vector<xcb_atom_t> list = {owner.targets};
+    list.push_back(owner.mode == Mode::Image ? owner.png : owner.utf8);
+    // Predefined atoms (1 to 68), as many times as it takes.
+    for (std::uint32_t i = 0; list.size() < owner.targetCount; ++i)
+        list.push_back(1 + i % 68);
+    xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                        XCB_ATOM_ATOM, 32, static_cast<uint32_t>(list.size()), list.data());
+}
+
+void answer(Owner& owner, const xcb_selection_request_event_t& request) {
+    const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
+    const bool text = owner.mode != Mode::Image;
+    if (request.target == owner.targets) {
+        answerTargets(owner, request, property);
+    } else if (text && request.target == owner.utf8 && owner.mode == Mode::Incr) {
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(owner.connection, request.requestor, XCB_CW_EVENT_MASK,
+                                     &events);
+        const std::uint32_t size =
+            owner.claim != 0 ? owner.claim : static_cast<std::uint32_t>(owner.text.size());
+        xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                            owner.incr, 32, 1, &size);
+        owner.transfers.push_back({request.requestor, property});
+    } else if (text && request.target == owner.utf8) {
+        xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                            owner.utf8, 8, static_cast<uint32_t>(owner.text.size()),
+                            owner.text.data());
+    } else {
+        notify(owner, request, XCB_NONE);
+        return;
+    }
+    notify(owner, request, property);
+}
+
+// The requestor deleted the last chunk: the next one, and an empty one last.
+void sendChunk(Owner& owner, Transfer& transfer) {
+    const std::size_t size = std::min(owner.chunk, owner.text.size() - transfer.sent);
+    xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, transfer.requestor,
+                        transfer.property, owner.utf8, 8, static_cast<uint32_t>(size),
+                        owner.text.data() + transfer.sent);
+    xcb_flush(owner.connection);
+    transfer.sent += size;
+    transfer.done = size == 0;
+}
+
+void clientMessage(Owner& owner, const xcb_client_message_event_t& message) {
+    if (message.type == owner.xdndStatus) {
+        say("status " + std::to_string(message.data.data32[1] & 1));
+        if (owner.dragTarget != XCB_NONE && !owner.dropped) {
+            owner.dropped = true;
+            xcb_client_message_event_t drop{};
+            drop.response_type = XCB_CLIENT_MESSAGE;
+            drop.format = 32;
+            drop.window = owner.dragTarget;
+            drop.type = owner.xdndDrop;
+            drop.data.data32[0] = owner.window;
+            drop.data.data32[2] = owner.time;
+            xcb_send_event(owner.connection, 0, owner.dragTarget, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&drop));
+            xcb_flush(owner.connection);
+        }
+    } else if (message.type == owner.xdndFinished) {
+        say("finished " + std::to_string(message.data.data32[1] & 1));
+        owner.dragTarget = XCB_NONE;
+    }
+}
+
+void receive(Owner& owner, const xcb_selection_request_event_t& request) {
+    ++owner.requests;
+    if (owner.mode == Mode::Slow)
+        owner.delayed.push_back({request, Clock::now() + std::chrono::milliseconds(owner.delayMs)});
+    else if (owner.answering)
+        answer(owner, request);
+    else
+        owner.held.push_back(request);
+}
+
 // Handles every event that has arrived; errors (a requestor gone) are ignored.
 void drain(Owner& owner) {
     while (xcb_generic_event_t* event = xcb_poll_for_event(owner.connection)) {
-        if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
-            const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
-            ++owner.requests;
-            if (owner.answering)
-                answer(owner, request);
-            else
-                owner.held.push_back(request);
+        switch (event->response_type & 0x7f) {
+        case XCB_SELECTION_REQUEST:
+            receive(owner, *reinterpret_cast<xcb_selection_request_event_t*>(event));
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& changed = *reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (changed.state != XCB_PROPERTY_DELETE)
+                break;
+            for (Transfer& transfer : owner.transfers) {
+                if (!transfer.done && transfer.requestor == changed.window &&
+                    transfer.property == changed.atom)
+                    sendChunk(owner, transfer);
+            }
+            break;
+        }
+        case XCB_CLIENT_MESSAGE:
+            clientMessage(owner, *reinterpret_cast<xcb_client_message_event_t*>(event));
+            break;
+        default:
+            break;
         }
         std::free(event);
     }
+}
+
+// Enters the target window and moves to the position; the drop follows the
+// target's first status.
+void drag(Owner& owner, xcb_window_t target, int x, int y) {
+    owner.dragTarget = target;
+    owner.dropped = false;
+    xcb_client_message_event_t enter{};
+    enter.response_type = XCB_CLIENT_MESSAGE;
+    enter.format = 32;
+    enter.window = target;
+    enter.type = owner.xdndEnter;
+    enter.data.data32[0] = owner.window;
+    enter.data.data32[1] = 5u << 24; // version 5, three types at most
+    enter.data.data32[2] = owner.utf8;
+    enter.data.data32[3] = owner.textPlainUtf8;
+    xcb_send_event(owner.connection, 0, target, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&enter));
+    xcb_client_message_event_t position = enter;
+    position.type = owner.xdndPosition;
+    position.data.data32[1] = 0;
+    position.data.data32[2] = (static_cast<std::uint32_t>(x) << 16) | static_cast<std::uint32_t>(y);
+    position.data.data32[3] = owner.time;
+    position.data.data32[4] = owner.xdndActionCopy;
+    xcb_send_event(owner.connection, 0, target, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&position));
+    xcb_flush(owner.connection);
 }
 
 void command(Owner& owner, const std::string& line) {
@@ -93,65 +255,150 @@ void command(Owner& owner, const std::string& line) {
         std::free(xcb_get_input_focus_reply(owner.connection, xcb_get_input_focus(owner.connection),
                                             nullptr));
         drain(owner);
-        std::printf("pong %d\n", owner.requests);
-        std::fflush(stdout);
+        say("pong " + std::to_string(owner.requests));
     } else if (line == "answer") {
         owner.answering = true;
         for (const xcb_selection_request_event_t& request : owner.held)
             answer(owner, request);
         owner.held.clear();
+    } else if (line.rfind("drag ", 0) == 0) {
+        unsigned long window = 0;
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(line.c_str(), "drag %lu %d %d", &window, &x, &y) == 3)
+            drag(owner, static_cast<xcb_window_t>(window), x, y);
     }
+}
+
+// A server time of now, from a property change on the owner's own window.
+xcb_timestamp_t serverTime(Owner& owner) {
+    xcb_change_property(owner.connection, XCB_PROP_MODE_APPEND, owner.window, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(owner.connection);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(owner.connection)) {
+        const bool changed = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        const xcb_timestamp_t time =
+            changed ? reinterpret_cast<xcb_property_notify_event_t*>(event)->time : 0;
+        std::free(event);
+        if (changed)
+            return time;
+    }
+    return XCB_CURRENT_TIME;
+}
+
+bool parse(Owner& owner, int argc, char** argv) {
+    int i = 1;
+    std::string selection = "CLIPBOARD";
+    if (argc > 2 && std::string(argv[1]) == "--selection") {
+        selection = argv[2];
+        i = 3;
+    }
+    owner.selection = intern(owner.connection, selection.c_str());
+    const std::string mode = argc > i ? argv[i] : "";
+    const auto arg = [&](int k) { return argc > i + k ? std::string(argv[i + k]) : std::string(); };
+    owner.answering = true;
+    if (mode == "silent") {
+        owner.mode = Mode::Silent;
+        owner.answering = false;
+    } else if (mode == "hold") {
+        owner.mode = Mode::Hold;
+        owner.text = arg(1);
+        owner.answering = false;
+    } else if (mode == "offer") {
+        owner.text = arg(1);
+    } else if (mode == "image") {
+        owner.mode = Mode::Image;
+    } else if (mode == "targets") {
+        owner.mode = Mode::Targets;
+        owner.targetCount = static_cast<std::uint32_t>(std::stoul(arg(1)));
+        owner.text = arg(2);
+    } else if (mode == "incr") {
+        owner.mode = Mode::Incr;
+        owner.text.assign(std::stoul(arg(1)), '7');
+        owner.chunk = std::stoul(arg(2));
+        owner.claim = static_cast<std::uint32_t>(std::stoul(arg(3)));
+    } else if (mode == "slow") {
+        owner.mode = Mode::Slow;
+        owner.delayMs = std::stoi(arg(1));
+        owner.text = arg(2);
+    } else if (mode == "none") {
+        owner.mode = Mode::None;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
     Owner owner;
-    if (mode == "offer" || mode == "hold") {
-        owner.text = argc > 2 ? argv[2] : "";
-        owner.answering = mode == "offer";
-    } else if (mode == "image") {
-        owner.offersText = false;
-        owner.answering = true;
-    } else if (mode != "silent") {
-        std::fprintf(stderr, "usage: clipboard_owner silent|hold TEXT|offer TEXT|image\n");
-        return 2;
-    }
     int screen = 0;
     owner.connection = xcb_connect(nullptr, &screen);
     if (xcb_connection_has_error(owner.connection)) {
         std::fprintf(stderr, "clipboard_owner: cannot open the display\n");
         return 1;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(owner.connection)).data->root;
+    if (!parse(owner, argc, argv)) {
+        std::fprintf(stderr,
+                     "usage: clipboard_owner [--selection NAME] silent|hold TEXT|offer "
+                     "TEXT|image|targets N TEXT|incr LENGTH CHUNK CLAIM|slow MS TEXT|none\n");
+        return 2;
+    }
+    owner.root = xcb_setup_roots_iterator(xcb_get_setup(owner.connection)).data->root;
     owner.window = xcb_generate_id(owner.connection);
-    xcb_create_window(owner.connection, XCB_COPY_FROM_PARENT, owner.window, root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    owner.clipboard = intern(owner.connection, "CLIPBOARD");
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(owner.connection, XCB_COPY_FROM_PARENT, owner.window, owner.root, 0, 0, 1, 1,
+                      0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
     owner.targets = intern(owner.connection, "TARGETS");
     owner.utf8 = intern(owner.connection, "UTF8_STRING");
+    owner.textPlainUtf8 = intern(owner.connection, "text/plain;charset=utf-8");
     owner.png = intern(owner.connection, "image/png");
-    xcb_set_selection_owner(owner.connection, owner.window, owner.clipboard, XCB_CURRENT_TIME);
-    xcb_get_selection_owner_reply_t* holder = xcb_get_selection_owner_reply(
-        owner.connection, xcb_get_selection_owner(owner.connection, owner.clipboard), nullptr);
-    const bool holds = holder && holder->owner == owner.window;
-    std::free(holder);
-    if (!holds) {
-        std::fprintf(stderr, "clipboard_owner: cannot take the clipboard\n");
-        return 1;
+    owner.incr = intern(owner.connection, "INCR");
+    owner.xdndEnter = intern(owner.connection, "XdndEnter");
+    owner.xdndPosition = intern(owner.connection, "XdndPosition");
+    owner.xdndStatus = intern(owner.connection, "XdndStatus");
+    owner.xdndDrop = intern(owner.connection, "XdndDrop");
+    owner.xdndFinished = intern(owner.connection, "XdndFinished");
+    owner.xdndActionCopy = intern(owner.connection, "XdndActionCopy");
+    owner.time = serverTime(owner);
+    if (owner.mode != Mode::None) {
+        xcb_set_selection_owner(owner.connection, owner.window, owner.selection, owner.time);
+        xcb_get_selection_owner_reply_t* holder = xcb_get_selection_owner_reply(
+            owner.connection, xcb_get_selection_owner(owner.connection, owner.selection), nullptr);
+        const bool holds = holder && holder->owner == owner.window;
+        std::free(holder);
+        if (!holds) {
+            std::fprintf(stderr, "clipboard_owner: cannot take the selection\n");
+            return 1;
+        }
     }
-    std::printf("ready\n");
-    std::fflush(stdout);
+    say("ready");
 
     std::string input;
     for (;;) {
         drain(owner);
         if (xcb_connection_has_error(owner.connection))
             return 1;
+        // Slow answers fall due.
+        const Clock::time_point now = Clock::now();
+        int timeout = -1;
+        for (auto it = owner.delayed.begin(); it != owner.delayed.end();) {
+            if (it->due <= now) {
+                answer(owner, it->request);
+                it = owner.delayed.erase(it);
+                continue;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(it->due - now).count() + 1;
+            timeout =
+                timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
+            ++it;
+        }
         pollfd ready[2] = {{xcb_get_file_descriptor(owner.connection), POLLIN, 0},
                            {STDIN_FILENO, POLLIN, 0}};
-        if (::poll(ready, 2, -1) < 0)
+        if (::poll(ready, 2, timeout) <= 0)
             continue;
         if (ready[1].revents == 0)
             continue;

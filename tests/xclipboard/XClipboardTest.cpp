@@ -3,14 +3,11 @@
 // test's own with Qt's xcb platform. Whatever the holder does, typing,
 // clicking and opening the menu never wait on it: the holder is asked for
 // its formats only in the background, never while the player types.
-#include "app/Startup.h"
-#include "menubar/MenuBar1.h"
+#include "XTestSupport.h"
 #include "platform/ClipboardOffer.h"
 #include "platform/MenuBarView.h"
 #include "platform/MenuItem.h"
-#include "platform/Runtime.h"
 #include "platform/TextField.h"
-#include "support/GuiTest.h"
 #include "support/XvfbServer.h"
 #include "window/mein.h"
 
@@ -19,90 +16,19 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QTest>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace {
 
 using window::mein;
 
-// The clipboard_owner tool in a process of its own; it ends with this object.
-class ClipboardOwner {
-public:
-    explicit ClipboardOwner(const QStringList& arguments) {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(CLIPBOARD_OWNER), arguments);
-        ready_ = process_.waitForStarted() && readLine() == "ready";
-    }
-    ~ClipboardOwner() {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(10'000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
-    }
-
-    bool ready() const { return ready_; }
-
-    // The requests for the clipboard the holder has received, including every
-    // one this process has sent so far.
-    int requests() {
-        // A round trip on Qt's connection: the server has handled everything
-        // this process sent, so the holder's own round trip sees it all.
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11->connection();
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        process_.write("ping\n");
-        const QByteArray pong = readLine();
-        if (!pong.startsWith("pong "))
-            return -1;
-        return pong.mid(5).toInt();
-    }
-
-    // Lets the holder answer what it held and everything after.
-    void answer() {
-        process_.write("answer\n");
-        process_.waitForBytesWritten();
-    }
-
-private:
-    QByteArray readLine() {
-        while (!process_.canReadLine() && process_.waitForReadyRead(60'000)) {
-        }
-        return process_.readLine().trimmed();
-    }
-
-    QProcess process_;
-    bool ready_ = false;
-};
-
-class XClipboardTest : public GuiTest {
+class XClipboardTest : public GameWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
-        app::NewAppInstance();
-        app::MakeDefaultView();
-        window = qobject_cast<mein*>(platform::GetImplicitWindow(QStringLiteral("mein.mein")));
-        ASSERT_NE(window, nullptr);
-        // No window manager here to give it the focus.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30'000));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 30'000));
-    }
-
-    void TearDown() override {
-        GuiTest::TearDown();
-        platform::RuntimeExit();
-        menubar::MenuBar1::implicitInstanceExit();
-    }
-
     platform::TextField* field(const char* name) {
         return mein::Accessor<platform::TextField>(window, name);
     }
@@ -122,8 +48,6 @@ protected:
         QTest::keyClick(target, Qt::Key_End);
         QTest::keyClick(target, Qt::Key_Backspace);
     }
-
-    mein* window = nullptr;
 };
 
 const char* const kFields[] = {"TextField1", "isyutohp", "TextField3", "bosshp"};
@@ -174,7 +98,10 @@ TEST_F(XClipboardTest, TheOpenMenuLearnsOfTextWhenTheHolderAnswersLate) {
 
     QTest::keyClick(boss, Qt::Key_End);
     action("EditPaste")->trigger();
-    EXPECT_EQ(boss->text(), QStringLiteral("ギルディスギルディス"));
+    // The text is read in the background and goes in when it arrives.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return boss->text() == QStringLiteral("ギルディスギルディス"); }, 30'000))
+        << boss->text().toStdString();
 }
 
 // What the holder offers decides Paste; once it has answered, opening the
@@ -235,7 +162,8 @@ TEST_F(XClipboardTest, TextCopiedInTheGameEnablesPasteAtOnce) {
 // QApplication is made.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    XvfbServer server;
+    // Room for the whole game window.
+    XvfbServer server({"-screen", "0", "1024x768x24"});
     if (!server.isRunning()) {
         std::fprintf(stderr, "%s\n", server.error().c_str());
         return 1;

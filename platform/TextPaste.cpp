@@ -1,0 +1,69 @@
+#include "platform/TextPaste.h"
+
+#include "platform/TextArea.h"
+#include "platform/TextLimit.h"
+#include "platform/XSelectionReader.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace platform {
+
+bool isForeign(const QMimeData* data) {
+    // Qt's own class for data another program holds.
+    return data && data->inherits("QInternalMimeData");
+}
+
+bool readsForeignDataInBackground() {
+    return XSelectionReader::instance() != nullptr;
+}
+
+void insertPlainText(QWidget* widget, const QString& text) {
+    if (auto* area = qobject_cast<TextArea*>(widget)) {
+        if (!area->isReadOnly())
+            area->insertWithinLimit(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // The line edit cuts at its maximum length.
+        if (!edit->isReadOnly())
+            edit->insert(text);
+    } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+        if (!edit->isReadOnly())
+            edit->insertPlainText(text.left(kAreaCeiling));
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (!edit->isReadOnly())
+            edit->insertPlainText(text.left(kAreaCeiling));
+    }
+}
+
+void pasteInto(QWidget* widget, QClipboard::Mode mode) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!widget || !clipboard || (mode == QClipboard::Selection && !clipboard->supportsSelection()))
+        return;
+    const QMimeData* data = clipboard->mimeData(mode);
+    if (!data)
+        return;
+    if (!isForeign(data)) {
+        if (data->hasText())
+            insertPlainText(widget, data->text());
+        return;
+    }
+    XSelectionReader* reader = XSelectionReader::instance();
+    if (!reader) {
+        // Elsewhere Qt's own reader is all there is.
+        insertPlainText(widget, clipboard->text(mode));
+        return;
+    }
+    const xcb_atom_t selection =
+        mode == QClipboard::Selection ? xcb_atom_t{XCB_ATOM_PRIMARY} : reader->clipboardAtom();
+    reader->read(selection, XCB_CURRENT_TIME, {},
+                 [target = QPointer<QWidget>(widget)](std::optional<QString> text) {
+                     if (target && text)
+                         insertPlainText(target, *text);
+                 });
+}
+
+} // namespace platform

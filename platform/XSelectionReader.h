@@ -1,0 +1,94 @@
+#pragma once
+// Reads the text of another X program's selection (the clipboard, the mouse
+// selection, a drag's data) on Qt's own connection without ever blocking the
+// event loop on that program. Qt's own readers wait seconds for an owner that
+// does not answer and ask one round trip per offered format. Here the owner's
+// answers arrive as events through a native event filter; one deadline covers
+// the whole read, the list of targets and the bytes kept are bounded, and the
+// size an owner announces for an incremental (INCR) transfer is never trusted.
+// Only for platform code on X; it speaks xcb.
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace platform {
+
+// An owner's list of targets is foreign data: read this many at most.
+inline constexpr std::uint32_t kMaxTargets = 1024;
+// How long one read waits for the owner in all, targets, data and every
+// incremental chunk together.
+inline constexpr int kReadDeadlineMs = 1000;
+
+class XSelectionReader : public QObject, public QAbstractNativeEventFilter {
+public:
+    // The text read, or nothing: no owner, no text offered, a bad answer, no
+    // answer in time, or a newer read took this one's place.
+    using Done = std::function<void(std::optional<QString>)>;
+
+    // The application's one on Qt's xcb platform (made on first use, owned by
+    // its QClipboard); nullptr on any other platform.
+    static XSelectionReader* instance();
+    ~XSelectionReader() override;
+
+    // The atom of a name, made if new; one round trip to the server.
+    static xcb_atom_t intern(xcb_connection_t* connection, const char* name);
+
+    xcb_connection_t* connection() const { return connection_; }
+    xcb_atom_t clipboardAtom() const { return clipboard_; }
+
+    // Starts reading `selection` as text, as of `time` (XCB_CURRENT_TIME for
+    // now). `targets` are the owner's formats when already known (a drag
+    // announces them); otherwise the owner is asked. A read still pending ends
+    // with nothing first. `done` runs later, from the event loop, once.
+    void read(xcb_atom_t selection, xcb_timestamp_t time, std::vector<xcb_atom_t> targets,
+              Done done);
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
+
+private:
+    enum class Step { Idle, Targets, Data, Incremental };
+    struct Property {
+        xcb_atom_t type = XCB_NONE;
+        std::uint8_t format = 0;
+        QByteArray bytes;
+        bool more = false; // longer than was read
+    };
+
+    XSelectionReader(xcb_connection_t* connection, QObject* parent);
+    void onNotify(const xcb_selection_notify_event_t& notify);
+    void onProperty(const xcb_property_notify_event_t& event);
+    void convert(xcb_atom_t target);
+    std::optional<Property> take(std::uint32_t maxBytes);
+    xcb_atom_t textTarget(const xcb_atom_t* offered, std::size_t count) const;
+    void finish(std::optional<QString> text);
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t clipboard_ = XCB_NONE;
+    xcb_atom_t targetsAtom_ = XCB_NONE;
+    xcb_atom_t incrAtom_ = XCB_NONE;
+    xcb_atom_t property_ = XCB_NONE;
+    // The text targets, the most wanted first.
+    std::array<xcb_atom_t, 5> textTargets_{};
+
+    // The read in progress; its requestor window is its own, so that a late
+    // answer to an older read can never be taken for it.
+    Step step_ = Step::Idle;
+    xcb_window_t window_ = XCB_NONE;
+    xcb_atom_t selection_ = XCB_NONE;
+    xcb_timestamp_t time_ = XCB_CURRENT_TIME;
+    QByteArray bytes_;
+    xcb_atom_t type_ = XCB_NONE;
+    Done done_;
+    QTimer deadline_;
+};
+
+} // namespace platform

@@ -1,0 +1,344 @@
+// Pastes, drops and context menus of the real game window's text controls
+// against other X programs (tests/xclipboard/ClipboardOwner.cpp) that hold
+// the clipboard, the mouse selection or a drag, and answer at once, slowly,
+// incrementally, with a million formats or never. Input is real X input
+// (XTEST). Whatever the other program does, the event loop keeps running,
+// and what arrives within the paste's deadline goes in where it belongs, cut
+// at the control's limit.
+#include "XTestSupport.h"
+#include "platform/ClipboardOffer.h"
+#include "platform/MenuBarView.h"
+#include "platform/MenuItem.h"
+#include "platform/PushButton.h"
+#include "platform/TabPanel.h"
+#include "platform/TextArea.h"
+#include "platform/TextField.h"
+#include "platform/TextLimit.h"
+#include "platform/core/Random.h"
+#include "support/MessageBoxReader.h"
+#include "window/mein.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using window::mein;
+
+// Any stall of the event loop longer than this is a wait on another
+// program: an owner that never answers held it 10 to 15 s, one with a
+// million formats 88 s.
+constexpr qint64 kStallMs = 3'000;
+// What a whole paste may take at most here, with the deadline of 1 s.
+constexpr int kPasteMs = 20'000;
+
+// A text control of the game window: on the window itself or on a page.
+struct Control {
+    const char* name;
+    bool area;
+    int page; // TabPanel1's index, for an area
+};
+
+constexpr Control kField{"TextField3", false, 0};
+constexpr Control kArea{"TextArea2", true, 0};
+
+void PrintTo(const Control& control, std::ostream* out) {
+    *out << control.name;
+}
+
+class XPasteTest : public GameWindowTest {
+protected:
+    QWidget* widgetOf(const Control& control) {
+        if (!control.area)
+            return mein::Accessor<platform::TextField>(window, control.name);
+        mein::Accessor<platform::TabPanel>(window, "TabPanel1")->setCurrentIndex(control.page);
+        return mein::Accessor<platform::TextArea>(window, control.name);
+    }
+    static QString textOf(QWidget* widget) {
+        if (auto* field = qobject_cast<platform::TextField*>(widget))
+            return field->Text();
+        return static_cast<platform::TextArea*>(widget)->Text();
+    }
+    // The control's centre in root coordinates, where input goes.
+    static QPoint centreOf(QWidget* widget) {
+        auto* area = qobject_cast<platform::TextArea*>(widget);
+        QWidget* surface = area ? area->viewport() : widget;
+        return rootPosition(surface, surface->rect().center());
+    }
+    // A real click into the control, and the focus there.
+    void focus(QWidget* widget) {
+        fakeClick(centreOf(widget), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return widget->hasFocus(); }, 10'000));
+    }
+    // Selects the characters [start, start + length) of the control.
+    static void select(QWidget* widget, int start, int length) {
+        if (auto* field = qobject_cast<platform::TextField*>(widget)) {
+            field->setSelection(start, length);
+            return;
+        }
+        auto* area = static_cast<platform::TextArea*>(widget);
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        area->setTextCursor(cursor);
+    }
+    static bool waitForText(QWidget* widget, const QString& text) {
+        return QTest::qWaitFor([&] { return textOf(widget) == text; }, kPasteMs);
+    }
+    // Until the game has asked this owner for its formats and knows it
+    // offers text, as the Edit menu does.
+    static void waitUntilOffered(ClipboardOwner& owner) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const platform::ClipboardOffer* offer = platform::ClipboardOffer::instance();
+                return owner.requests() >= 1 && offer->isKnown() && offer->hasText();
+            },
+            kPasteMs));
+    }
+};
+
+// An owner that never answers, or answers the list of formats and the text
+// each in 0.7 s, which is in time for neither half of one deadline of 1 s.
+class NoAnswerInTimeTest : public XPasteTest,
+                           public ::testing::WithParamInterface<std::tuple<const char*, Control>> {
+};
+
+TEST_P(NoAnswerInTimeTest, CtrlVInsertsNothingAndTheLoopKeepsRunning) {
+    const QStringList arguments = QString::fromLatin1(std::get<0>(GetParam())).split(' ');
+    ClipboardOwner owner(arguments);
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(std::get<1>(GetParam()));
+    focus(widget);
+    const QString before = textOf(widget);
+    LoopWatch watch;
+
+    fakeKey('v', true);
+    QTest::qWait(2'500);
+
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
+    EXPECT_EQ(textOf(widget), before);
+    EXPECT_GE(owner.requests(), 1) << "the owner was asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, NoAnswerInTimeTest,
+                         ::testing::Combine(::testing::Values("silent", "slow 700 名前"),
+                                            ::testing::Values(kField, kArea)));
+
+// Ctrl+V puts the owner's text at the caret, in place of the selection;
+// a middle click puts the mouse selection where it was clicked.
+class PasteTest : public XPasteTest, public ::testing::WithParamInterface<Control> {};
+
+TEST_P(PasteTest, CtrlVReplacesTheSelection) {
+    ClipboardOwner owner({"offer", "名前"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    const QString before = textOf(widget);
+    select(widget, 1, 2);
+    fakeKey('v', true);
+    EXPECT_TRUE(waitForText(widget, before.left(1) + QStringLiteral("名前") + before.mid(3)))
+        << textOf(widget).toStdString();
+}
+
+TEST_P(PasteTest, MiddleClickInsertsTheMouseSelectionWhereClicked) {
+    ClipboardOwner owner({"--selection", "PRIMARY", "offer", "名前"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    const QString before = textOf(widget);
+    // The left edge of the text: before its first character.
+    auto* area = qobject_cast<platform::TextArea*>(widget);
+    const QPoint edge = area
+                            ? rootPosition(area->viewport(),
+                                           area->cursorRect(QTextCursor(area->document())).center())
+                            : rootPosition(widget, QPoint(2, widget->height() / 2));
+    fakeClick(edge, 2);
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前") + before))
+        << textOf(widget).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, PasteTest, ::testing::Values(kField, kArea));
+
+// The Edit menu's Paste reads in the background too: it returns before the
+// owner, slow but in time, has answered, and the text goes in when it comes.
+TEST_F(XPasteTest, EditMenuPasteReadsInTheBackground) {
+    ClipboardOwner owner({"slow", "150", "名前"});
+    ASSERT_TRUE(owner.ready());
+    waitUntilOffered(owner);
+    QWidget* widget = widgetOf(kField);
+    focus(widget);
+    const QString before = textOf(widget);
+    select(widget, 0, static_cast<int>(before.size()));
+    QAction* paste = window->menuBarView()->actionFor(
+        window->MenuItemAccessor<platform::MenuItem>("EditPaste").get());
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_EQ(textOf(widget), before) << "the text came while the loop was held";
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前")));
+}
+
+// Qt asked the owner about every one of a million formats, one round trip
+// each; the list read is bounded, and the text offered second arrives.
+TEST_F(XPasteTest, AMillionFormatsCostNoMoreThanAFew) {
+    ClipboardOwner owner({"targets", "1000000", "名前"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(kField);
+    focus(widget);
+    select(widget, 0, static_cast<int>(textOf(widget).size()));
+    LoopWatch watch;
+    fakeKey('v', true);
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前")));
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
+}
+
+// An incremental transfer beyond the limit, announced at its true size or
+// at 2 GB, fills the control to the limit and no further.
+class IncrementalTest : public XPasteTest,
+                        public ::testing::WithParamInterface<std::tuple<const char*, Control>> {};
+
+TEST_P(IncrementalTest, TextIsCutAtTheLimit) {
+    ClipboardOwner owner(QString::fromLatin1(std::get<0>(GetParam())).split(' '));
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(std::get<1>(GetParam()));
+    focus(widget);
+    select(widget, 0, static_cast<int>(textOf(widget).size()));
+    LoopWatch watch;
+    fakeKey('v', true);
+    const QString full(std::get<1>(GetParam()).area ? platform::kAreaCeiling
+                                                    : platform::kTextCeiling,
+                       QLatin1Char('7'));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(widget).size() == full.size(); }, kPasteMs))
+        << textOf(widget).size();
+    EXPECT_TRUE(textOf(widget) == full);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, IncrementalTest,
+                         ::testing::Combine(::testing::Values("incr 600000 65536 0",
+                                                              "incr 300000 4096 2147483648"),
+                                            ::testing::Values(kField, kArea)));
+
+// The hero's HP field filled to the limit with digits by a paste: the
+// training still reads it (as the largest HP) and adds to it.
+TEST_F(XPasteTest, TrainingWorksOnAFieldFullOfDigits) {
+    ClipboardOwner owner({"incr", "600000", "65536", "0"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* hp = widgetOf({"isyutohp", false, 0});
+    focus(hp);
+    select(hp, 0, static_cast<int>(textOf(hp).size()));
+    fakeKey('v', true);
+    ASSERT_TRUE(waitForText(hp, QString(platform::kTextCeiling, QLatin1Char('7'))));
+
+    platform::setRandomSource([] { return 0.5; });
+    auto* panel = mein::Accessor<platform::TabPanel>(window, "TabPanel1");
+    panel->setCurrentIndex(1);
+    auto* training = mein::Accessor<platform::PushButton>(window, "PushButton3");
+    MessageBoxReader boxes;
+    QTest::mouseClick(training, Qt::LeftButton);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+    // 2147483647 + 0.5 x 10000, wrapped round in 32 bits.
+    EXPECT_EQ(textOf(hp), QStringLiteral("-2147478649"));
+}
+
+// The context menu opens at once, whatever the owner does; Paste is on
+// when the owner is known to offer text.
+class ContextMenuTest : public XPasteTest,
+                        public ::testing::WithParamInterface<std::tuple<bool, Control>> {};
+
+TEST_P(ContextMenuTest, OpensAtOnceWithPasteAsKnown) {
+    const bool offers = std::get<0>(GetParam());
+    ClipboardOwner owner(offers ? QStringList{"offer", "名前"} : QStringList{"silent"});
+    ASSERT_TRUE(owner.ready());
+    if (offers)
+        waitUntilOffered(owner);
+    QWidget* widget = widgetOf(std::get<1>(GetParam()));
+    focus(widget);
+    const QString before = textOf(widget);
+    LoopWatch watch;
+
+    fakeClick(centreOf(widget), 3);
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kPasteMs));
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text().section('\t', 0, 0));
+        if (action->text().startsWith(QStringLiteral("&Paste")))
+            paste = action;
+    }
+    EXPECT_EQ(items, QStringList({"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "Delete", "-",
+                                  "Select All"}));
+    ASSERT_NE(paste, nullptr);
+    EXPECT_EQ(paste->isEnabled(), offers);
+    if (offers) {
+        paste->trigger();
+        menu->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(widget) != before; }, kPasteMs));
+        EXPECT_TRUE(textOf(widget).contains(QStringLiteral("名前")));
+    } else {
+        menu->close();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, ContextMenuTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(kField, kArea)));
+
+// Text dragged from another program and dropped on a control goes in where
+// it was dropped; the source hears that the drop is over either way.
+class DropTest : public XPasteTest, public ::testing::WithParamInterface<Control> {
+protected:
+    // Drags from the owner to the left edge of the control's text, drops,
+    // and returns the source's last word: "finished 1" when taken.
+    QByteArray dropOn(ClipboardOwner& source, QWidget* widget) {
+        auto* area = qobject_cast<platform::TextArea*>(widget);
+        const QPoint edge =
+            area ? rootPosition(area->viewport(),
+                                area->cursorRect(QTextCursor(area->document())).center())
+                 : rootPosition(widget, QPoint(2, widget->height() / 2));
+        source.write(QStringLiteral("drag %1 %2 %3")
+                         .arg(window->winId())
+                         .arg(edge.x())
+                         .arg(edge.y())
+                         .toLatin1());
+        QByteArray finished;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                finished = source.readLineStartingWith("finished", 10);
+                return !finished.isEmpty();
+            },
+            kPasteMs));
+        return finished;
+    }
+};
+
+TEST_P(DropTest, DroppedTextGoesInWhereItWasDropped) {
+    ClipboardOwner source({"--selection", "XdndSelection", "offer", "名前"});
+    ASSERT_TRUE(source.ready());
+    QWidget* widget = widgetOf(GetParam());
+    const QString before = textOf(widget);
+    EXPECT_EQ(dropOn(source, widget), QByteArray("finished 1"));
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前") + before))
+        << textOf(widget).toStdString();
+}
+
+TEST_P(DropTest, ASourceThatNeverAnswersGetsNothingInAndTheLoopKeepsRunning) {
+    ClipboardOwner source({"--selection", "XdndSelection", "silent"});
+    ASSERT_TRUE(source.ready());
+    QWidget* widget = widgetOf(GetParam());
+    const QString before = textOf(widget);
+    LoopWatch watch;
+    EXPECT_EQ(dropOn(source, widget), QByteArray("finished 0"));
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
+    QTest::qWait(500);
+    EXPECT_EQ(textOf(widget), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, DropTest, ::testing::Values(kField, kArea));
+
+} // namespace
