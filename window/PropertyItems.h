@@ -112,11 +112,12 @@ template <std::size_t N> struct ItemName {
 // The items of lists for the class whose properties are Properties.
 template <const auto& Properties> struct ItemsOf {
     template <ItemName Name, class V> static consteval PropertyItem fixed(V value) {
-        constexpr const platform::PropertyDef* def = platform::findDeclared(Properties, Name.view());
+        constexpr const platform::PropertyDef* def =
+            platform::findDeclared(Properties, Name.view());
         static_assert(def != nullptr, "the class has no property of this name");
         static_assert(def == nullptr || def->type == fixedType<V>(),
                       "the value is not of the property's type");
-        PropertyItem item{Name.view(), def->type};
+        PropertyItem item{Name.view(), fixedType<V>()};
         if constexpr (std::is_same_v<V, std::string_view>)
             item.text = value;
         else if constexpr (std::is_same_v<V, Rgb>)
@@ -128,11 +129,12 @@ template <const auto& Properties> struct ItemsOf {
 
     template <ItemName Name, Source From> static consteval PropertyItem fromRow() {
         static_assert(From != Source::Fixed, "a fixed item gives its value");
-        constexpr const platform::PropertyDef* def = platform::findDeclared(Properties, Name.view());
+        constexpr const platform::PropertyDef* def =
+            platform::findDeclared(Properties, Name.view());
         static_assert(def != nullptr, "the class has no property of this name");
         static_assert(def == nullptr || def->type == sourceType(From),
                       "the row gives a value of another type than the property's");
-        return {Name.view(), def->type, From};
+        return {Name.view(), sourceType(From), From};
     }
 };
 
