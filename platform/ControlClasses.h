@@ -37,7 +37,7 @@ template <class T> RectControl* castToClass(RectControl* control) {
 
 template <class T>
 constexpr ControlClassRow rowOf(ControlClass controlClass, std::string_view name,
-                                          const ClassProperties<T>& properties) {
+                                const ClassProperties<T>& properties) {
     return {controlClass, name, &createControl<T>, &castToClass<T>, &properties};
 }
 
