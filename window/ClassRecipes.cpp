@@ -161,7 +161,8 @@ constexpr PropertyItem kTabPanelItems[] = {
     TabPanelItems::fromRow<"InitialParent", Source::InitialParent>(),
 };
 
-// ImageWell and Separator share their items; each class checks them.
+// ImageWell and Separator share their items: made against the well's
+// properties, and held against the separator's by everyListFitsItsClass.
 using ImageWellItems = ItemsOf<platform::kImageWellProperties>;
 constexpr PropertyItem kPlainItems[] = {
     ImageWellItems::fixed<"TabStop">(true),
