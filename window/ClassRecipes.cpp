@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace window {
 
@@ -218,17 +219,17 @@ constexpr bool everyClassInOrder() {
 static_assert(everyClassInOrder(), "one row per control class, in the order of ControlClass");
 
 // Every list a class's controls get, the common items and the class's own,
-// names properties of the class with their types, each once.
-constexpr bool everyListFitsItsClass() {
-    for (const ClassRecipe& recipe : kRecipes) {
-        const platform::ControlClassRow& platformRow =
-            platform::kControlClasses[static_cast<std::size_t>(recipe.controlClass)];
-        if (!itemsFit(*platformRow.properties, kCommonItems, recipe.items))
-            return false;
-    }
-    return true;
+// names properties of the class with their types, each once. Each row's check
+// is a constant of its own, with the compiler's whole budget for evaluating it.
+template <std::size_t Row>
+constexpr bool kRowFits = itemsFit(
+    *platform::kControlClasses[static_cast<std::size_t>(kRecipes[Row].controlClass)].properties,
+    kCommonItems, kRecipes[Row].items);
+
+template <std::size_t... Rows> constexpr bool everyListFitsItsClass(std::index_sequence<Rows...>) {
+    return (kRowFits<Rows> && ...);
 }
-static_assert(everyListFitsItsClass(),
+static_assert(everyListFitsItsClass(std::make_index_sequence<std::size(kRecipes)>()),
               "a class's list names a property the class lacks, with another type, or twice");
 
 } // namespace

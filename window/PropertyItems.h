@@ -151,8 +151,9 @@ constexpr bool itemsFit(const platform::PropertySet& properties,
         const platform::PropertyDef* def = platform::findDeclared(properties, at(i).name);
         if (!def || def->type != at(i).type)
             return false;
+        // Two items name one property only where their names match.
         for (std::size_t j = i + 1; j < count; ++j) {
-            if (platform::findDeclared(properties, at(j).name) == def)
+            if (platform::samePropertyName(at(i).name, at(j).name))
                 return false;
         }
     }

@@ -111,14 +111,14 @@ constexpr char foldCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-constexpr bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i]))
+// Whether the declared name, a C string, is the name, without regard to
+// letter case; stops at the first difference.
+constexpr bool declaredAs(const char* declared, std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (declared[i] == '\0' || foldCase(declared[i]) != foldCase(name[i]))
             return false;
     }
-    return true;
+    return declared[name.size()] == '\0';
 }
 
 // Called only where a set is declared wrongly, so that the declaration does
@@ -127,6 +127,18 @@ void twoPropertiesOfOneName();
 void emptyPropertyName();
 
 } // namespace detail
+
+// Whether two names name the same property: equal without regard to letter
+// case.
+constexpr bool samePropertyName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (detail::foldCase(a[i]) != detail::foldCase(b[i]))
+            return false;
+    }
+    return true;
+}
 
 // A property that a setter applies, e.g. settable<&TextField::SetText>("Text").
 template <auto Setter> constexpr detail::Settable<Setter> settable(const char* name) {
@@ -151,7 +163,7 @@ consteval std::array<PropertyDef, sizeof...(Declared)> ownProperties(Declared...
 constexpr const PropertyDef* findDeclared(const PropertySet& set, std::string_view name) {
     for (const PropertySet* level = &set; level; level = level->parent) {
         for (const PropertyDef& def : level->own) {
-            if (detail::sameName(name, def.name))
+            if (detail::declaredAs(def.name, name))
                 return &def;
         }
     }
@@ -185,7 +197,7 @@ private:
             if (std::string_view(own[i].name).empty())
                 detail::emptyPropertyName();
             for (std::size_t j = i + 1; j < N; ++j) {
-                if (detail::sameName(own[i].name, own[j].name))
+                if (samePropertyName(own[i].name, own[j].name))
                     detail::twoPropertiesOfOneName();
             }
         }
