@@ -1,6 +1,6 @@
 #include "platform/ImageWell.h"
 
-#include "platform/core/PropertyTable.h"
+#include "platform/ClassProperties.h"
 
 #include <QPainter>
 
@@ -9,11 +9,7 @@ namespace platform {
 ImageWell::ImageWell(QWidget* parent) : QWidget(parent), RectControl(this) {}
 
 const PropertyTable& ImageWell::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<ImageWell>(
-        {
-            settable<&RectControl::SetTabStop>("TabStop"),
-        },
-        &commonProperties());
+    static const PropertyTable table(kImageWellProperties);
     return table;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/Label.h"
 
-#include "platform/core/PropertyTable.h"
+#include "platform/ClassProperties.h"
 #include "platform/core/TextCodes.h"
 
 namespace platform {
@@ -11,18 +11,7 @@ Label::Label(QWidget* parent) : QLabel(parent), RectControl(this) {
 }
 
 const PropertyTable& Label::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<Label>(
-        {
-            settable<&Label::SetText>("Text"),
-            settable<&Label::SetTextAlign>("TextAlign"),
-            settable<&RectControl::SetTextColor>("TextColor"),
-            settable<&Label::SetMultiLine>("MultiLine"),
-            settable<&Label::SetSelectable>("Selectable"),
-            storedProperty("Transparent", PropertyType::Boolean),
-            storedProperty("DataSource", PropertyType::String),
-            storedProperty("DataField", PropertyType::String),
-        },
-        &textStyleProperties());
+    static const PropertyTable table(kLabelProperties);
     return table;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/PushButton.h"
 
+#include "platform/ClassProperties.h"
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/Runtime.h"
-#include "platform/core/PropertyTable.h"
 
 namespace platform {
 
@@ -12,15 +12,7 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent), RectControl(this)
 }
 
 const PropertyTable& PushButton::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<PushButton>(
-        {
-            settable<&RectControl::SetTabStop>("TabStop"),
-            settable<&PushButton::SetCaption>("Caption"),
-            settable<&PushButton::SetDefault>("Default"),
-            settable<&PushButton::SetCancel>("Cancel"),
-            storedProperty("ButtonStyle", PropertyType::Int32),
-        },
-        &textStyleProperties());
+    static const PropertyTable table(kPushButtonProperties);
     return table;
 }
 

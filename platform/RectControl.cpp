@@ -1,8 +1,8 @@
 #include "platform/RectControl.h"
 
+#include "platform/ClassProperties.h"
 #include "platform/ControlHolders.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/PropertyTable.h"
 
 #include <QApplication>
 #include <QFont>
@@ -29,43 +29,9 @@ RectControl* RectControl::fromWidget(QWidget* widget) {
     return dynamic_cast<RectControl*>(widget);
 }
 
-const PropertyTable& RectControl::commonProperties() {
-    static const PropertyTable table = PropertyTable::of<RectControl>({
-        settable<&RectControl::SetName>("Name"),
-        storedProperty("Index", PropertyType::Int32),
-        settable<&RectControl::SetLeft>("Left"),
-        settable<&RectControl::SetTop>("Top"),
-        settable<&RectControl::SetWidth>("Width"),
-        settable<&RectControl::SetHeight>("Height"),
-        storedProperty("LockLeft", PropertyType::Boolean),
-        storedProperty("LockTop", PropertyType::Boolean),
-        storedProperty("LockRight", PropertyType::Boolean),
-        storedProperty("LockBottom", PropertyType::Boolean),
-        settable<&RectControl::SetTabPanelIndex>("TabPanelIndex"),
-        settable<&RectControl::SetInitialParent>("InitialParent"),
-        settable<&RectControl::SetTabIndex>("TabIndex"),
-        settable<&RectControl::SetVisible>("Visible"),
-        settable<&RectControl::SetEnabled>("Enabled"),
-        storedProperty("AutoDeactivate", PropertyType::Boolean),
-        settable<&RectControl::SetHelpTag>("HelpTag"),
-    });
-    return table;
-}
-
-const PropertyTable& RectControl::textStyleProperties() {
-    static const PropertyTable table = PropertyTable::of<RectControl>(
-        {
-            settable<&RectControl::SetTextFont>("TextFont"),
-            settable<&RectControl::SetBold>("Bold"),
-            settable<&RectControl::SetItalic>("Italic"),
-            settable<&RectControl::SetUnderline>("Underline"),
-        },
-        &commonProperties());
-    return table;
-}
-
 const PropertyTable& RectControl::propertyTable() const {
-    return commonProperties();
+    static const PropertyTable table(kCommonProperties);
+    return table;
 }
 
 QString RectControl::Name() const {

@@ -45,9 +45,6 @@ public:
     void setContainer(ControlContainer* container, QWidget* widget);
 
     const PropertyTable& propertyTable() const override;
-    // The properties of every control, and those of every control showing text.
-    static const PropertyTable& commonProperties();
-    static const PropertyTable& textStyleProperties();
 
     // Identity. Name is the widget's object name.
     QString Name() const;

@@ -1,6 +1,6 @@
 #include "platform/Separator.h"
 
-#include "platform/core/PropertyTable.h"
+#include "platform/ClassProperties.h"
 
 #include <QPainter>
 
@@ -12,11 +12,7 @@ Separator::Separator(QWidget* parent) : QFrame(parent), RectControl(this) {
 }
 
 const PropertyTable& Separator::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<Separator>(
-        {
-            settable<&RectControl::SetTabStop>("TabStop"),
-        },
-        &commonProperties());
+    static const PropertyTable table(kSeparatorProperties);
     return table;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/TabPanel.h"
 
-#include "platform/core/PropertyTable.h"
+#include "platform/ClassProperties.h"
 
 #include <QTabBar>
 
@@ -11,14 +11,7 @@ TabPanel::TabPanel(QWidget* parent) : QTabWidget(parent), RectControl(this) {
 }
 
 const PropertyTable& TabPanel::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<TabPanel>(
-        {
-            settable<&RectControl::SetTabStop>("TabStop"),
-            settable<&TabPanel::SetTabDefinition>("TabDefinition"),
-            storedProperty("SmallTabs", PropertyType::Boolean),
-            settable<&TabPanel::SetValue>("Value"),
-        },
-        &textStyleProperties());
+    static const PropertyTable table(kTabPanelProperties);
     return table;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/TextArea.h"
 
+#include "platform/ClassProperties.h"
 #include "platform/EditContextMenu.h"
 #include "platform/TextLimit.h"
 #include "platform/TextPaste.h"
 #include "platform/XDropHandler.h"
-#include "platform/core/PropertyTable.h"
 #include "platform/core/TextCodes.h"
 
 #include <QClipboard>
@@ -136,30 +136,7 @@ void TextArea::keepWithinLimit() {
 }
 
 const PropertyTable& TextArea::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<TextArea>(
-        {
-            settable<&RectControl::SetTabStop>("TabStop"),
-            settable<&TextArea::SetBorder>("Border"),
-            settable<&TextArea::SetMultiLine>("MultiLine"),
-            settable<&TextArea::SetScrollBarHorizontal>("ScrollBarHorizontal"),
-            settable<&TextArea::SetScrollBarVertical>("ScrollBarVertical"),
-            storedProperty("Styled", PropertyType::Boolean),
-            storedProperty("UseFocusRing", PropertyType::Boolean),
-            settable<&RectControl::SetTextColor>("TextColor"),
-            settable<&RectControl::SetBackColor>("BackColor"),
-            storedProperty("Format", PropertyType::String),
-            storedProperty("HideSelection", PropertyType::Boolean),
-            settable<&TextArea::SetText>("Text"),
-            storedProperty("Mask", PropertyType::String),
-            settable<&TextArea::SetReadOnly>("ReadOnly"),
-            storedProperty("LimitText", PropertyType::Int32),
-            settable<&TextArea::SetAcceptTabs>("AcceptTabs"),
-            settable<&TextArea::SetAlignment>("Alignment"),
-            storedProperty("AutomaticallyCheckSpelling", PropertyType::Boolean),
-            storedProperty("DataSource", PropertyType::String),
-            storedProperty("DataField", PropertyType::String),
-        },
-        &textStyleProperties());
+    static const PropertyTable table(kTextAreaProperties);
     return table;
 }
 

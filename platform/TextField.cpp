@@ -1,5 +1,6 @@
 #include "platform/TextField.h"
 
+#include "platform/ClassProperties.h"
 #include "platform/Delegate.h"
 #include "platform/EditContextMenu.h"
 #include "platform/Events.h"
@@ -7,7 +8,6 @@
 #include "platform/TextLimit.h"
 #include "platform/TextPaste.h"
 #include "platform/XDropHandler.h"
-#include "platform/core/PropertyTable.h"
 #include "platform/core/TextCodes.h"
 
 #include <QClipboard>
@@ -45,27 +45,7 @@ TextField::~TextField() {
 }
 
 const PropertyTable& TextField::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<TextField>(
-        {
-            settable<&RectControl::SetTabStop>("TabStop"),
-            settable<&TextField::SetBorder>("Border"),
-            settable<&TextField::SetPassword>("Password"),
-            storedProperty("UseFocusRing", PropertyType::Boolean),
-            settable<&RectControl::SetTextColor>("TextColor"),
-            settable<&RectControl::SetBackColor>("BackColor"),
-            storedProperty("Format", PropertyType::String),
-            settable<&TextField::SetCueText>("CueText"),
-            settable<&TextField::SetText>("Text"),
-            storedProperty("Mask", PropertyType::String),
-            settable<&TextField::SetReadOnly>("ReadOnly"),
-            settable<&TextField::SetLimitText>("LimitText"),
-            storedProperty("AcceptTabs", PropertyType::Boolean),
-            settable<&TextField::SetAlignment>("Alignment"),
-            storedProperty("AutomaticallyCheckSpelling", PropertyType::Boolean),
-            storedProperty("DataSource", PropertyType::String),
-            storedProperty("DataField", PropertyType::String),
-        },
-        &textStyleProperties());
+    static const PropertyTable table(kTextFieldProperties);
     return table;
 }
 

@@ -1,18 +1,13 @@
 #include "platform/Window.h"
 
-#include "platform/ImageWell.h"
-#include "platform/Label.h"
+#include "platform/ControlClasses.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuBarView.h"
 #include "platform/PushButton.h"
 #include "platform/RectControl.h"
 #include "platform/Runtime.h"
-#include "platform/Separator.h"
 #include "platform/TabPanel.h"
-#include "platform/TextArea.h"
-#include "platform/TextField.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/PropertyTable.h"
 #include "platform/core/TypeName.h"
 
 #include <QCloseEvent>
@@ -130,32 +125,7 @@ std::size_t Window::NameHash::operator()(const QString& name) const noexcept {
 }
 
 RectControl* Window::New(ControlClass controlClass) {
-    RectControl* control = nullptr;
-    switch (controlClass) {
-    case ControlClass::PushButton:
-        control = new platform::PushButton(content_);
-        break;
-    case ControlClass::TextField:
-        control = new platform::TextField(content_);
-        break;
-    case ControlClass::Label:
-        control = new platform::Label(content_);
-        break;
-    case ControlClass::TextArea:
-        control = new platform::TextArea(content_);
-        break;
-    case ControlClass::TabPanel:
-        control = new platform::TabPanel(content_);
-        break;
-    case ControlClass::ImageWell:
-        control = new platform::ImageWell(content_);
-        break;
-    case ControlClass::Separator:
-        control = new platform::Separator(content_);
-        break;
-    }
-    if (!control)
-        throw RuntimeException("no such control class");
+    RectControl* control = controlClassRow(controlClass).create(content_);
     remember(control);
     // A child made after its window is showing stays hidden until shown.
     control->updateShown();
@@ -262,29 +232,7 @@ void Window::updateTabOrder() {
 }
 
 const PropertyTable& Window::propertyTable() const {
-    static const PropertyTable table = PropertyTable::of<Window>({
-        storedProperty("Placement", PropertyType::Int32),
-        settable<&Window::SetWidth>("Width"),
-        settable<&Window::SetHeight>("Height"),
-        settable<&Window::SetMinWidth>("MinWidth"),
-        settable<&Window::SetMinHeight>("MinHeight"),
-        settable<&Window::SetMaxWidth>("MaxWidth"),
-        settable<&Window::SetMaxHeight>("MaxHeight"),
-        storedProperty("Frame", PropertyType::Int32),
-        storedProperty("Composite", PropertyType::Boolean),
-        settable<&Window::SetHasBackColor>("HasBackColor"),
-        settable<&Window::SetBackColor>("BackColor"),
-        settable<&Window::SetTitle>("Title"),
-        settable<&Window::SetVisible>("Visible"),
-        settable<&Window::SetFullScreen>("FullScreen"),
-        settable<&Window::SetMenuBarVisible>("MenuBarVisible"),
-        settable<&Window::SetCloseButton>("CloseButton"),
-        settable<&Window::SetResizeable>("Resizeable"),
-        storedProperty("LiveResize", PropertyType::Boolean),
-        settable<&Window::SetMaximizeButton>("MaximizeButton"),
-        settable<&Window::SetMinimizeButton>("MinimizeButton"),
-        storedProperty("MacProcId", PropertyType::Int32),
-    });
+    static const PropertyTable table(kWindowProperties);
     return table;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The 101 property lists of the window mein: the window's own, then one per
-// control in creation order. Each is built once, on first use, from one table
-// of items per control class (names, types, order and the values all controls
-// of a class share) and the control's row in ControlTable, and is a constant
-// of the program from then on.
+// control in creation order. Each is built once, on first use, from items
+// (names, order and the values all controls of a class share; the window's
+// here, the controls' in ClassRecipes) and the control's row in ControlTable,
+// and is a constant of the program from then on.
 #include <QByteArray>
 #include <span>
 

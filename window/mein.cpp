@@ -2,20 +2,16 @@
 
 #include "battle/Commands.h"
 #include "menubar/MenuBar1.h"
+#include "platform/ControlClasses.h"
 #include "platform/Delegate.h"
 #include "platform/Events.h"
-#include "platform/ImageWell.h"
-#include "platform/Label.h"
 #include "platform/PushButton.h"
 #include "platform/Runtime.h"
-#include "platform/Separator.h"
-#include "platform/TabPanel.h"
-#include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "platform/core/PropertyTarget.h"
 #include "platform/core/Random.h"
+#include "window/ClassRecipes.h"
 #include "window/ControlTable.h"
-#include "window/PictureItems.h"
 #include "window/PropertyLists.h"
 
 #include <string>
@@ -25,7 +21,6 @@ namespace window {
 
 namespace {
 
-using platform::ControlClass;
 using platform::qs;
 
 constexpr std::string_view kClassName = "mein.mein";
@@ -50,26 +45,6 @@ constexpr std::string_view kWindowHooks[] = {
     "DragEnter",      "DragExit",       "DragOver",         "ContentsChanged",
 };
 // clang-format on
-
-QString className(ControlClass controlClass) {
-    switch (controlClass) {
-    case ControlClass::PushButton:
-        return QStringLiteral("PushButton");
-    case ControlClass::TextField:
-        return QStringLiteral("TextField");
-    case ControlClass::Label:
-        return QStringLiteral("Label");
-    case ControlClass::TextArea:
-        return QStringLiteral("TextArea");
-    case ControlClass::TabPanel:
-        return QStringLiteral("TabPanel");
-    case ControlClass::ImageWell:
-        return QStringLiteral("ImageWell");
-    case ControlClass::Separator:
-        return QStringLiteral("Separator");
-    }
-    return {};
-}
 
 } // namespace
 
@@ -134,49 +109,19 @@ template <class T> T* mein::lookup(const ControlRow& row) {
 
 // One recipe for every row: create, register, set what the list does not
 // carry, apply the list, bind. Every access after registering finds the
-// control anew by its name.
+// control anew by its name and checks that it is of the row's class.
 void mein::createControl(const ControlRow& row) {
     platform::RectControl* created = New(row.controlClass);
     created->Constructor();
     AddControl(qs(row.name), created);
 
-    platform::RectControl* listTarget = nullptr;
-    switch (row.controlClass) {
-    case ControlClass::ImageWell: {
-        auto* well = lookup<platform::ImageWell>(row);
-        const auto item = pictures::pictureItemNamed(row.picture);
-        if (!item)
-            throw platform::NilObjectException("no picture item " + std::string(row.picture));
-        well->SetImage(item());
-        listTarget = lookup<platform::ImageWell>(row);
-        break;
-    }
-    case ControlClass::TextArea:
-        lookup<platform::TextArea>(row)->SetTextSize(20.0);
-        lookup<platform::TextArea>(row)->SetTextUnit(0);
-        listTarget = lookup<platform::TextArea>(row);
-        break;
-    case ControlClass::TextField:
-        lookup<platform::TextField>(row)->SetTextUnit(0);
-        listTarget = lookup<platform::TextField>(row);
-        break;
-    case ControlClass::Label:
-        lookup<platform::Label>(row)->SetTextUnit(0);
-        listTarget = lookup<platform::Label>(row);
-        break;
-    case ControlClass::PushButton:
-        lookup<platform::PushButton>(row)->SetTextUnit(0);
-        listTarget = lookup<platform::PushButton>(row);
-        break;
-    case ControlClass::TabPanel:
-        lookup<platform::TabPanel>(row)->SetTextUnit(0);
-        listTarget = lookup<platform::TabPanel>(row);
-        break;
-    case ControlClass::Separator:
-        listTarget = lookup<platform::Separator>(row);
-        break;
-    }
-    platform::SetProperties(*listTarget, QByteArrayView(controlPropertyList(row)));
+    const platform::ControlClassRow& controlClass = platform::controlClassRow(row.controlClass);
+    const auto access = [&]() -> platform::RectControl& {
+        return *controlClass.checkCast(lookup<platform::RectControl>(row));
+    };
+    for (const CodeStep setInCode : classRecipe(row.controlClass).inCode)
+        setInCode(access(), row);
+    platform::SetProperties(access(), QByteArrayView(controlPropertyList(row)));
 
     if (row.binding != Binding::None)
         bindHandler(row);
@@ -263,7 +208,9 @@ const platform::ClassRecord& mein::classRecord() {
                                  {scope, QStringLiteral("Hidden")}});
         for (const ControlRow& row : controlTable())
             r.methods.push_back(
-                {qs(row.name), QStringLiteral("(  ) as ") + className(row.controlClass), {scope}});
+                {qs(row.name),
+                 QStringLiteral("(  ) as ") + qs(platform::controlClassRow(row.controlClass).name),
+                 {scope}});
         for (const ControlRow& row : controlTable()) {
             if (row.binding == Binding::KeyDown)
                 r.methods.push_back({QString::fromStdString(handlerName(row)),

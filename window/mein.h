@@ -3,9 +3,11 @@
 //
 // How the pieces meet:
 //   ControlTable   the 100 controls as data, in creation order.
+//   ClassRecipes   per control class: the items of its controls' lists and
+//                  the properties set in code before a list.
 //   PropertyLists  the byte lists that give the window and each control its
 //                  place and look.
-//   mein           builds itself from both: Layout (menu bar, window list),
+//   mein           builds itself from these: Layout (menu bar, window list),
 //                  then CreateControls, one recipe per row. Each push button's
 //                  Action is bound to the row of battle's command table that
 //                  has its handler name ("PushButton6_Action"), and

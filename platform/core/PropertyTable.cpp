@@ -9,35 +9,36 @@ namespace platform {
 
 namespace {
 
-// Property names are ASCII, so folding ASCII letters is all the case
-// blindness they need; any other byte only matches itself.
-char foldCase(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string foldedName(std::string_view name) {
     std::string folded(name);
     for (char& c : folded)
-        c = foldCase(c);
+        c = detail::foldCase(c);
     return folded;
+}
+
+// The sets from the root of the inheritance down to this one.
+std::vector<const PropertySet*> levelsOf(const PropertySet& set) {
+    std::vector<const PropertySet*> levels;
+    for (const PropertySet* level = &set; level; level = level->parent)
+        levels.push_back(level);
+    std::reverse(levels.begin(), levels.end());
+    return levels;
 }
 
 } // namespace
 
-PropertyTable::PropertyTable(Holds holds, const std::type_info& type, const PropertyTable* parent,
-                             std::vector<PropertyDef> own)
-    : holds_(holds), type_(type), own_(std::move(own)), parent_(parent) {
-    if (parent_)
-        index_ = parent_->index_;
-    for (const PropertyDef& def : own_) {
-        std::string folded = foldedName(def.name);
-        const auto same = std::find_if(index_.begin(), index_.end(), [&](const IndexEntry& entry) {
-            return entry.folded == folded;
-        });
-        if (same != index_.end())
-            same->def = &def;
-        else
-            index_.push_back({std::move(folded), &def});
+PropertyTable::PropertyTable(const PropertySet& set) : set_(set) {
+    for (const PropertySet* level : levelsOf(set_)) {
+        for (const PropertyDef& def : level->own) {
+            std::string folded = foldedName(def.name);
+            const auto same =
+                std::find_if(index_.begin(), index_.end(),
+                             [&](const IndexEntry& entry) { return entry.folded == folded; });
+            if (same != index_.end())
+                same->def = &def;
+            else
+                index_.push_back({std::move(folded), &def});
+        }
     }
     std::stable_sort(index_.begin(), index_.end(), [](const IndexEntry& a, const IndexEntry& b) {
         return a.folded.size() < b.folded.size();
@@ -66,7 +67,7 @@ const PropertyDef* PropertyTable::find(QByteArrayView name) const {
     for (std::size_t at = first; at < end; ++at) {
         const std::string& folded = index_[at].folded;
         std::size_t i = 0;
-        while (i < length && foldCase(name[static_cast<qsizetype>(i)]) == folded[i])
+        while (i < length && detail::foldCase(name[static_cast<qsizetype>(i)]) == folded[i])
             ++i;
         if (i == length)
             return index_[at].def;
@@ -75,18 +76,17 @@ const PropertyDef* PropertyTable::find(QByteArrayView name) const {
 }
 
 std::vector<const PropertyDef*> PropertyTable::all() const {
-    std::vector<const PropertyDef*> defs =
-        parent_ ? parent_->all() : std::vector<const PropertyDef*>{};
-    for (const PropertyDef& def : own_)
-        defs.push_back(&def);
+    std::vector<const PropertyDef*> defs;
+    for (const PropertySet* level : levelsOf(set_)) {
+        for (const PropertyDef& def : level->own)
+            defs.push_back(&def);
+    }
     return defs;
 }
 
 void PropertyTable::checkTarget(const PropertyTarget& target) const {
-    for (const PropertyTable* table = this; table; table = table->parent_) {
-        if (!table->holds_(target))
-            detail::throwBadCast(typeid(target), table->type_);
-    }
+    if (!set_.holds(target))
+        detail::throwBadCast(typeid(target), *set_.type);
 }
 
 namespace detail {
@@ -94,6 +94,11 @@ namespace detail {
 void applyStored(PropertyTarget& target, const PropertyDef& def, QByteArrayView value) {
     target.store(def.name, propertyValue(def.type, value));
 }
+
+// Never called at run time: a call only stops a set's declaration from
+// compiling.
+void twoPropertiesOfOneName() {}
+void emptyPropertyName() {}
 
 } // namespace detail
 

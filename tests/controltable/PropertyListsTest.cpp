@@ -3,8 +3,10 @@
 // the values every control of a class shares, and the per-control values.
 #include "window/PropertyLists.h"
 #include "platform/ControlClass.h"
+#include "platform/ControlClasses.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyList.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 
@@ -519,6 +521,34 @@ TEST(PropertyLists, TabDefinitionYieldsElevenPages) {
     EXPECT_EQ(pages.front(), QString::fromUtf8("一人で"));
     EXPECT_EQ(pages.back(), "10");
     EXPECT_EQ(std::get<QString>(values.at("HelpTag")), QString::fromUtf8("タブを選んで行動します"));
+}
+
+// The lists' items were checked at compile time against their classes'
+// declared properties; the tables the controls apply them with must find the
+// same property for every name, whatever its letter case.
+TEST(PropertyLists, EveryItemReadsWithItsClassTableAsTheCompileTimeLookupFindsIt) {
+    const auto readWith = [](const QByteArray& list, const platform::PropertySet& properties) {
+        const platform::PropertyTable table(properties);
+        std::size_t items = 0;
+        platform::PropertyListReader reader(list);
+        while (!reader.atEnd()) {
+            const QByteArrayView name = reader.nextName();
+            const platform::PropertyDef* def = table.find(name);
+            const std::string spelled = name.toByteArray().toStdString();
+            EXPECT_NE(def, nullptr) << spelled;
+            EXPECT_EQ(def, platform::findDeclared(properties, spelled)) << spelled;
+            reader.nextValue(def ? std::optional(def->type) : std::nullopt);
+            ++items;
+        }
+        return items;
+    };
+    EXPECT_EQ(readWith(window::windowPropertyList(), platform::kWindowProperties), 21u);
+    for (const ControlRow& r : controlTable()) {
+        const platform::PropertySet& properties =
+            *platform::controlClassRow(r.controlClass).properties;
+        EXPECT_EQ(readWith(window::controlPropertyList(r), properties), readControl(r).size())
+            << r.name;
+    }
 }
 
 TEST(PropertyLists, NamesAreSpelledAsTheListsSpellThem) {

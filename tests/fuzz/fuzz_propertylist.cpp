@@ -34,7 +34,7 @@ class RecordingTarget : public platform::PropertyTarget {
 public:
     const platform::PropertyTable& propertyTable() const override {
         using platform::settable;
-        static const platform::PropertyTable table = platform::PropertyTable::of<RecordingTarget>({
+        static constexpr auto own = platform::ownProperties<RecordingTarget>(
             settable<&RecordingTarget::record<0, QString>>("Name"),
             settable<&RecordingTarget::record<1, QString>>("Text"),
             settable<&RecordingTarget::record<2, std::int32_t>>("Left"),
@@ -44,8 +44,9 @@ public:
             settable<&RecordingTarget::record<6, std::int32_t>>("I"),
             settable<&RecordingTarget::record<7, bool>>("B"),
             settable<&RecordingTarget::record<8, QColor>>("C"),
-            settable<&RecordingTarget::record<9, QString>>("S"),
-        });
+            settable<&RecordingTarget::record<9, QString>>("S"));
+        static constexpr auto properties = platform::ClassProperties<RecordingTarget>::declare(own);
+        static const platform::PropertyTable table(properties);
         return table;
     }
     template <int Property, class V> void record(const V& value) {

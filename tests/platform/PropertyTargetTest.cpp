@@ -2,14 +2,19 @@
 // applied in list order; a malformed list applies nothing.
 #include "TestWindow.h"
 
+#include "platform/ControlClasses.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyTable.h"
+#include "platform/core/TypeName.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
 
 using namespace platform;
 
@@ -124,6 +129,28 @@ TEST_F(PropertyTargetTest, ATableOfAnotherClassIsRefusedBeforeAnyItemIsApplied) 
     EXPECT_THROW(SetProperties(target, list.bytes()), RuntimeException);
     EXPECT_EQ(target.field->Left(), 0);
     EXPECT_EQ(target.field->Text(), "");
+}
+
+// Each row's name, factory, cast and properties belong to one class, the
+// class of the row's ControlClass, and the control New makes carries the
+// table of the row's properties.
+TEST_F(PropertyTargetTest, EveryControlClassRowMakesAControlOfItsClassWithItsProperties) {
+    RectControl* label = window->New(ControlClass::Label);
+    for (std::size_t at = 0; at < kControlClassCount; ++at) {
+        const auto controlClass = static_cast<ControlClass>(at);
+        const ControlClassRow& row = controlClassRow(controlClass);
+        EXPECT_EQ(row.controlClass, controlClass);
+        RectControl* control = window->New(controlClass);
+        EXPECT_EQ(typeName(typeid(*control)).toStdString(), "platform::" + std::string(row.name));
+        EXPECT_EQ(&control->propertyTable().set(), row.properties) << row.name;
+        EXPECT_EQ(row.checkCast(control), control) << row.name;
+        EXPECT_EQ(row.checkCast(nullptr), nullptr) << row.name;
+        if (controlClass != ControlClass::Label) {
+            EXPECT_THROW(row.checkCast(label), RuntimeException) << row.name;
+        }
+    }
+    EXPECT_THROW(window->New(static_cast<ControlClass>(kControlClassCount)), RuntimeException);
+    EXPECT_THROW(window->New(static_cast<ControlClass>(-1)), RuntimeException);
 }
 
 TEST_F(PropertyTargetTest, IndexReadsSigned) {
