@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -43,9 +44,12 @@ struct RuntimeState {
     std::optional<int> lastExit;
 };
 
+// Never destroyed: Qt's xcb platform calls exit() from inside the event loop
+// when the X connection breaks, and the application object must not be
+// deleted under the running loop. RuntimeExit releases what it holds.
 RuntimeState& state() {
-    static RuntimeState runtime;
-    return runtime;
+    static auto* runtime = new RuntimeState;
+    return *runtime;
 }
 
 constexpr int kFailureExitCode = 1;
@@ -138,6 +142,10 @@ bool RunFrameworkInitialization(const std::function<void()>& startup) {
                 argv.push_back(argument.data());
             RuntimeInit(static_cast<int>(argv.size()), argv.data());
         }
+        // A write to an X server that has gone fails with EPIPE instead of
+        // ending the process without a word: Qt then reports the broken
+        // connection in one line and ends with exit code 1.
+        std::signal(SIGPIPE, SIG_IGN);
         s.ownApplication = std::make_unique<QApplication>(s.argc, s.argv.data());
         watchUntilFirstExpose(std::move(watchdog));
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -82,6 +83,13 @@ void XServerWatchdog::stop() {
 void XServerWatchdog::watch() {
     // Named for whoever looks at the process's threads.
     ::pthread_setname_np(::pthread_self(), kThreadName);
+    // A request to a server that has gone fails with EPIPE: with the signal
+    // blocked here it reads as the lost connection it is, instead of ending
+    // the process without a word.
+    sigset_t pipe;
+    ::sigemptyset(&pipe);
+    ::sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     using Clock = std::chrono::steady_clock;
     const int serverFd = xcb_get_file_descriptor(connection_);
     auto lastAnswer = Clock::now();

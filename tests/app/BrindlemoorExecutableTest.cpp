@@ -441,6 +441,35 @@ TEST(BrindlemoorExecutable, PlatformNamesAsQtTakesThemShowTheWindow) {
                                false, "QT_QPA_PLATFORM=bogus;xcb");
 }
 
+// A server that goes away under a shown window: Qt ends the game from inside
+// its event loop, with one line and exit code 1, and the application object
+// stays whole while it does (deleting it under the running loop crashed).
+TEST(BrindlemoorExecutable, AServerThatGoesAwayEndsTheGameWithExitCodeOne) {
+    auto server = std::make_unique<XvfbServer>();
+    ASSERT_TRUE(server->isRunning()) << server->error();
+    QProcess game;
+    {
+        XClient x(server->display());
+        ASSERT_TRUE(x.connected());
+        game.setProcessEnvironment(
+            environmentWith({{"DISPLAY", QString::fromStdString(server->display())}}));
+        game.start(gamePath(), {});
+        ASSERT_TRUE(game.waitForStarted()) << game.errorString().toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        while (!x.shownWindow(QStringLiteral("メインページ")) &&
+               game.state() == QProcess::Running && clock.elapsed() < 60'000)
+            game.waitForFinished(100);
+        ASSERT_NE(x.shownWindow(QStringLiteral("メインページ")), 0u)
+            << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
+    }
+    server.reset();
+    ASSERT_TRUE(game.waitForFinished(60'000)) << "the game outlived its display";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << "crashed";
+    EXPECT_EQ(game.exitCode(), 1)
+        << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
+}
+
 // Qt goes on to the next platform when xcb fails; so does the game, and Qt
 // does not try xcb again (an unusable authority file would block it).
 TEST(BrindlemoorExecutable, APlatformAfterAFailedXcbIsTaken) {
