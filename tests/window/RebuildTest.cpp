@@ -7,42 +7,16 @@
 #include "platform/TextField.h"
 #include "platform/Window.h"
 
+#include "support/ProcessMemory.h"
+
 #include <QApplication>
 #include <QPixmapCache>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstddef>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BRINDLEMOOR_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BRINDLEMOOR_ASAN 1
-#endif
-#endif
-
-#ifdef BRINDLEMOOR_ASAN
-// The runtime of both compilers has this function, but gcc 12 ships no header
-// that declares it.
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#else
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-#else
-#include <malloc.h>
-#endif
+#include <cstdint>
 
 namespace {
-
-std::size_t heapInUse() {
-#ifdef BRINDLEMOOR_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 // One short game on a fresh window: type a name, look at every page, close.
 void playOneWindow() {
@@ -68,7 +42,7 @@ TEST(RebuildTest, ManyWindowsInTurnLeaveNoWidgetWindowOrGrowingHeapBehind) {
     for (int i = 0; i < 20; ++i)
         playOneWindow(); // fonts, pictures and Qt's own caches settle
     const qsizetype widgetsBefore = QApplication::allWidgets().size();
-    const std::size_t heapBefore = heapInUse();
+    const std::int64_t heapBefore = heapInUse();
 
     constexpr int kWindows = 100;
     for (int i = 0; i < kWindows; ++i)
@@ -76,11 +50,11 @@ TEST(RebuildTest, ManyWindowsInTurnLeaveNoWidgetWindowOrGrowingHeapBehind) {
 
     EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
     EXPECT_EQ(platform::GetImplicitWindow("mein"), nullptr);
-    const std::size_t heapAfter = heapInUse();
-    const std::size_t grown = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
+    const std::int64_t heapAfter = heapInUse();
+    const std::int64_t grown = heapAfter > heapBefore ? heapAfter - heapBefore : 0;
     // A window holds ~1 MB of widgets; keeping even a small part of each
     // would pass this bound many times over.
-    EXPECT_LT(grown, std::size_t{64} * 1024)
+    EXPECT_LT(grown, std::int64_t{64} * 1024)
         << "heap grew by " << grown << " bytes over " << kWindows << " windows";
 }
 
