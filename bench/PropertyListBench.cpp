@@ -17,6 +17,7 @@
 #include "PlainQtWindow.h"
 #include "QuietMein.h"
 #include "platform/TextField.h"
+#include "platform/TextLimit.h"
 #include "platform/core/PropertyTarget.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
@@ -66,7 +67,7 @@ void setPlainly(QLineEdit* field, const window::ControlRow& row) {
     if (field->text() != text)
         field->setText(text);
     field->setReadOnly(false);
-    field->setMaxLength(std::numeric_limits<int>::max()); // LimitText 0: no limit
+    field->setMaxLength(platform::kTextCeiling); // LimitText 0: the ceiling
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
