@@ -451,8 +451,15 @@ TEST(BrindlemoorExecutable, AServerThatGoesAwayEndsTheGameWithExitCodeOne) {
     {
         XClient x(server->display());
         ASSERT_TRUE(x.connected());
-        game.setProcessEnvironment(
-            environmentWith({{"DISPLAY", QString::fromStdString(server->display())}}));
+        QProcessEnvironment environment =
+            environmentWith({{"DISPLAY", QString::fromStdString(server->display())}});
+        // Qt ends the process with exit() from inside its event loop, which
+        // never frees the font database's fontconfig objects: no leak check
+        // for this one run (the sanitizers' other checks stay).
+        if (const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS")); !asan.isEmpty())
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               asan + QStringLiteral(":detect_leaks=0"));
+        game.setProcessEnvironment(environment);
         game.start(gamePath(), {});
         ASSERT_TRUE(game.waitForStarted()) << game.errorString().toStdString();
         QElapsedTimer clock;
