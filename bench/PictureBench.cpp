@@ -6,6 +6,7 @@
 // only the walk), and the costliest JPEGs of two kinds that the decoder-step
 // budget still lets through: how long a hostile file within every limit can
 // keep the decoder busy.
+#include "PlainPictures.h"
 #include "platform/FolderItem.h"
 #include "support/TestFiles.h"
 
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QImageReader>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -112,27 +112,42 @@ const std::map<std::string, std::vector<QString>>& files() {
     return *kinds;
 }
 
+// Where ours keeps a file, both sides must end with a picture of the same
+// size and orientation for the pair to time the same work.
+void checkSameSize(benchmark::State& state, const std::vector<QString>& paths) {
+    for (const QString& path : paths) {
+        const platform::PictureRef ours = platform::FolderItem(path).OpenAsPicture();
+        const QSize plain = PlainPictures::read(path).size();
+        if (ours && ours->image().size() != plain) {
+            state.SkipWithError(QStringLiteral("%1: ours %2x%3, plain Qt %4x%5")
+                                    .arg(path)
+                                    .arg(ours->Width())
+                                    .arg(ours->Height())
+                                    .arg(plain.width())
+                                    .arg(plain.height())
+                                    .toStdString()
+                                    .c_str());
+            return;
+        }
+    }
+}
+
 void openOurs(benchmark::State& state, const std::string& kind) {
     const std::vector<QString>& paths = files().at(kind);
     for (auto _ : state) {
         for (const QString& path : paths)
             benchmark::DoNotOptimize(platform::FolderItem(path).OpenAsPicture());
     }
+    checkSameSize(state, paths);
 }
 
-// What an image viewer does to show the file at the same size.
+// What an image viewer does to show the file at the same size, as the plain
+// window reads its pictures.
 void openPlain(benchmark::State& state, const std::string& kind) {
     const std::vector<QString>& paths = files().at(kind);
     for (auto _ : state) {
-        for (const QString& path : paths) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QSize size = reader.size();
-            const int side = platform::FolderItem::kMaxPictureSide;
-            if (size.width() > side || size.height() > side)
-                reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-            benchmark::DoNotOptimize(reader.read());
-        }
+        for (const QString& path : paths)
+            benchmark::DoNotOptimize(PlainPictures::read(path));
     }
 }
 

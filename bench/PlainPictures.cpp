@@ -1,9 +1,10 @@
 #include "PlainPictures.h"
 
+#include "platform/FolderItem.h"
 #include "platform/core/Utf8.h"
 
 #include <QCoreApplication>
-#include <QImage>
+#include <QImageReader>
 
 PlainPictures& PlainPictures::kept() {
     // Never destroyed, like the game's pictures: no pixmap outlives the
@@ -12,16 +13,27 @@ PlainPictures& PlainPictures::kept() {
     return *pictures;
 }
 
+QImage PlainPictures::read(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const int side = platform::FolderItem::kMaxPictureSide;
+    if (size.width() > side || size.height() > side)
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
 const QPixmap& PlainPictures::pixmap(std::string_view name) {
     const QString key = platform::qs(name);
     auto it = cache_.find(key);
     if (it == cache_.end()) {
-        // Decoded through QImage: QPixmap::load would answer from Qt's global
-        // pixmap cache and decode nothing after the first time. The image is
-        // handed over, not copied, as the game's picture keeps its image.
-        it = cache_.insert(key, QPixmap::fromImage(QImage(QCoreApplication::applicationDirPath() +
-                                                          QStringLiteral("/../Resources/") + key +
-                                                          QStringLiteral(".jpg"))));
+        // Decoded through QImageReader: QPixmap::load would answer from Qt's
+        // global pixmap cache and decode nothing after the first time. The
+        // image is handed over, not copied, as the game's picture keeps its
+        // image.
+        it = cache_.insert(key, QPixmap::fromImage(read(QCoreApplication::applicationDirPath() +
+                                                        QStringLiteral("/../Resources/") + key +
+                                                        QStringLiteral(".jpg"))));
     }
     return *it;
 }

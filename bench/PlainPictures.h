@@ -3,6 +3,7 @@
 // Resources folder as the game's, decoded once and kept, as the game's
 // picture items keep theirs.
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <string_view>
@@ -18,6 +19,11 @@ public:
     const QPixmap& pixmap(std::string_view name);
     // Forget every decoded picture, so the next build decodes them again.
     void reset() { cache_.clear(); }
+
+    // The file decoded as an image viewer would show it at the size the game
+    // keeps: orientation applied, a picture larger than 1024 a side asked
+    // for at the reduced size (FolderItem::kMaxPictureSide), no limits.
+    static QImage read(const QString& path);
 
 private:
     QHash<QString, QPixmap> cache_;

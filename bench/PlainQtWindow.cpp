@@ -2,6 +2,7 @@
 
 #include "PlainPictures.h"
 #include "menubar/MenuTable.h"
+#include "platform/TextLimit.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <vector>
 
@@ -24,6 +27,21 @@ using platform::qs;
 // Texts keep line breaks as "\r"; Qt's widgets want "\n".
 QString lines(std::string_view text) {
     return qs(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// The game's ceiling on a text area, as a window written by hand keeps it:
+// whatever takes the document past it is cut from the document's end.
+void keepWithinCeiling(QTextEdit* area) {
+    QTextDocument* document = area->document();
+    QObject::connect(document, &QTextDocument::contentsChanged, area, [document] {
+        const int length = document->characterCount() - 1;
+        if (length <= platform::kAreaCeiling)
+            return;
+        QTextCursor cursor(document);
+        cursor.setPosition(platform::kAreaCeiling);
+        cursor.setPosition(length, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
 }
 
 void buildMenus(QMenuBar* bar) {
@@ -75,7 +93,11 @@ PlainQtWindow::PlainQtWindow(PlainPictures& pictures) {
             widget = new QPushButton(qs(row.text), parent);
             break;
         case ControlClass::TextField: {
-            auto* field = new QLineEdit(qs(row.text), parent);
+            // The ceiling before the text, as the game's field takes it when
+            // made: set after, it would lay the text out again.
+            auto* field = new QLineEdit(parent);
+            field->setMaxLength(platform::kTextCeiling);
+            field->setText(qs(row.text));
             field->setPlaceholderText(qs(row.cueText));
             widget = field;
             break;
@@ -92,6 +114,7 @@ PlainQtWindow::PlainQtWindow(PlainPictures& pictures) {
             QFont font = area->font();
             font.setPointSizeF(20.0);
             area->setFont(font);
+            keepWithinCeiling(area);
             area->setPlainText(lines(row.text));
             widget = area;
             break;

@@ -3,6 +3,7 @@
 // same geometry, texts, cue texts and help tags taken from the control table,
 // and the same menus, made by direct Qt calls. No property lists, no lookups
 // by name, no event bindings beyond what a hand-written window would connect.
+// Its fields and areas hold as many characters as the game's (TextLimit.h).
 #include <QMainWindow>
 
 class PlainPictures;

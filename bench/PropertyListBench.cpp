@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
-#include <limits>
 
 namespace {
 

@@ -6,10 +6,17 @@
 #include "MachineFacts.h"
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
+#include "platform/ImageWell.h"
+#include "platform/TextLimit.h"
+#include "platform/core/Utf8.h"
+#include "window/ControlTable.h"
 #include "window/PictureItems.h"
 #include "window/mein.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -105,18 +112,73 @@ private:
     std::set<std::string> names_;
 };
 
+// What a control of either window holds that costs work to set up: a
+// field's limit, the length an area keeps of a text past its ceiling, a
+// well's picture size. Empty for the other classes.
+QString holdings(QWidget* widget, platform::ControlClass controlClass) {
+    using platform::ControlClass;
+    switch (controlClass) {
+    case ControlClass::TextField:
+        return QStringLiteral("max %1").arg(qobject_cast<QLineEdit*>(widget)->maxLength());
+    case ControlClass::TextArea: {
+        auto* area = qobject_cast<QTextEdit*>(widget);
+        // Words, not one run: Qt wraps a run without break points in
+        // quadratic time.
+        area->setPlainText(QStringLiteral("x ").repeated(platform::kAreaCeiling / 2 + 1));
+        return QStringLiteral("keeps %1").arg(area->toPlainText().size());
+    }
+    case ControlClass::ImageWell: {
+        QSize size;
+        if (auto* well = dynamic_cast<platform::ImageWell*>(widget); well && well->Image())
+            size = well->Image()->image().size();
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            size = label->pixmap().size();
+        return QStringLiteral("picture %1x%2").arg(size.width()).arg(size.height());
+    }
+    default:
+        return {};
+    }
+}
+
+// Whether both windows' controls hold the same, for the window pair to time
+// the same work; prints each difference.
+bool holdTheSame(const window::mein& ours, const PlainQtWindow& plain) {
+    bool same = true;
+    for (const window::ControlRow& row : window::controlTable()) {
+        const QString name = platform::qs(row.name);
+        auto* ourWidget = dynamic_cast<QWidget*>(ours.ControlByName(name));
+        auto* plainWidget = plain.findChild<QWidget*>(name);
+        if (!ourWidget || !plainWidget) {
+            std::fprintf(stderr, "%s: missing on one side\n", qPrintable(name));
+            same = false;
+            continue;
+        }
+        const QString a = holdings(ourWidget, row.controlClass);
+        const QString b = holdings(plainWidget, row.controlClass);
+        if (a != b) {
+            std::fprintf(stderr, "%s: ours %s, plain Qt %s\n", qPrintable(name), qPrintable(a),
+                         qPrintable(b));
+            same = false;
+        }
+    }
+    return same;
+}
+
 // One window of each kind built, painted and gone before any figure is
 // taken, so that what Qt sets up once per process (fonts, style, the shared
 // menu bar, the glyphs the first paint draws) is counted against neither side.
-void warmUp() {
+// The two are compared first; false when they differ.
+bool warmUp() {
     window::mein* ours = window::mein::implicitInstance();
     QCoreApplication::processEvents();
-    delete ours;
     auto* plain = new PlainQtWindow(PlainPictures::kept());
     QCoreApplication::processEvents();
+    const bool same = holdTheSame(*ours, *plain);
+    delete ours;
     delete plain;
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return same;
 }
 
 } // namespace
@@ -129,7 +191,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("CPU model", bench::cpuModel());
     QApplication application(argc, argv);
-    warmUp();
+    if (!warmUp()) {
+        std::fprintf(stderr, "the window pair does not build the same window\n");
+        return 1;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
