@@ -5,6 +5,7 @@
 #include "platform/FolderItem.h"
 #include "platform/ImageWell.h"
 #include "platform/core/Utf8.h"
+#include "support/GuiTest.h"
 #include "support/ProcessMemory.h"
 #include "support/TestFiles.h"
 #include "window/ControlTable.h"
@@ -13,7 +14,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -81,15 +81,17 @@ void writePictures(const QString& resources) {
 
 // Every test starts from untouched items and a resources folder of its own
 // (dir/Resources, not yet created).
-class PictureItems : public ::testing::Test {
+class PictureItems : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         ASSERT_TRUE(dir_.isValid());
         resources_ = dir_.filePath(QStringLiteral("Resources"));
         platform::SetApplicationBundleResourcesForTesting(resources_);
         pics::resetPictureItemsForTesting();
     }
     void TearDown() override {
+        GuiTest::TearDown();
         platform::SetApplicationBundleResourcesForTesting(std::nullopt);
         pics::resetPictureItemsForTesting();
     }
@@ -315,8 +317,6 @@ TEST_F(PictureItems, TheWindowShowsALargePictureReducedToFitItsWell) {
     ASSERT_NE(well, nullptr);
     ASSERT_EQ(well->size(), kWell);
     const QImage shown = well->grab().toImage();
-    delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     const auto red = [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > 200 && qBlue(p) < 60; };
     const auto blue = [](QRgb p) { return qAlpha(p) == 255 && qBlue(p) > 200 && qRed(p) < 60; };
@@ -333,23 +333,33 @@ TEST_F(PictureItems, TheWindowShowsALargePictureReducedToFitItsWell) {
     }
 }
 
-TEST(ShippedPictures, EveryItemLoadsItsPictureAtItsWellsSize) {
-    platform::SetApplicationBundleResourcesForTesting(std::nullopt);
-    pics::resetPictureItemsForTesting();
+// Every test starts from untouched items that read the pictures the game
+// ships.
+class ShippedPictures : public GuiTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
+        platform::SetApplicationBundleResourcesForTesting(std::nullopt);
+        pics::resetPictureItemsForTesting();
+    }
+    void TearDown() override {
+        GuiTest::TearDown();
+        pics::resetPictureItemsForTesting();
+    }
+};
+
+TEST_F(ShippedPictures, EveryItemLoadsItsPictureAtItsWellsSize) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
         const platform::PictureRef picture = row.item();
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->image().size(), row.shippedSize);
     }
-    pics::resetPictureItemsForTesting();
 }
 
 // Each well of the real window shows its shipped picture exactly, pixel for
 // pixel as the file decodes.
-TEST(ShippedPictures, EveryWellShowsItsPicturePixelForPixel) {
-    platform::SetApplicationBundleResourcesForTesting(std::nullopt);
-    pics::resetPictureItemsForTesting();
+TEST_F(ShippedPictures, EveryWellShowsItsPicturePixelForPixel) {
     const QDir resources(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
     window::mein* window = window::mein::implicitInstance();
     ASSERT_NE(window, nullptr);
@@ -369,9 +379,6 @@ TEST(ShippedPictures, EveryWellShowsItsPicturePixelForPixel) {
         EXPECT_TRUE(shown == file.convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_EQ(wells, std::ssize(kRows));
-    delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    pics::resetPictureItemsForTesting();
 }
 
 } // namespace
