@@ -34,7 +34,6 @@ struct RuntimeState {
     std::shared_ptr<Application> application;
     std::vector<QPointer<QWidget>> windows;
     bool loopRunning = false;
-    int handlerDepth = 0;
     // The source of each running handler, innermost last.
     std::vector<QPointer<QWidget>> handlerSources;
     std::optional<int> pendingQuit;
@@ -65,7 +64,7 @@ std::string programName() {
 // Ends the event loop once no handler is running any more.
 void applyPendingQuit() {
     RuntimeState& s = state();
-    if (s.loopRunning && s.pendingQuit && s.handlerDepth == 0)
+    if (s.loopRunning && s.pendingQuit && s.handlerSources.empty())
         QCoreApplication::exit(s.failed ? kFailureExitCode : *s.pendingQuit);
 }
 
@@ -258,7 +257,6 @@ void Quit(int exitCode) {
 
 void RuntimeCallHandler(const std::function<void()>& handler, QWidget* source) {
     RuntimeState& s = state();
-    ++s.handlerDepth;
     s.handlerSources.emplace_back(source);
     try {
         if (s.helper) {
@@ -272,7 +270,6 @@ void RuntimeCallHandler(const std::function<void()>& handler, QWidget* source) {
         RuntimeReportUncaught(std::current_exception());
     }
     s.handlerSources.pop_back();
-    --s.handlerDepth;
     applyPendingQuit();
 }
 
