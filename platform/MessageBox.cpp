@@ -21,11 +21,6 @@ namespace platform {
 
 namespace {
 
-// Beyond this many characters the text scrolls at once: QMessageBox lays its
-// label out afresh whenever it sizes the box, which would take seconds for a
-// long text, and no screen shows that much whole.
-constexpr qsizetype kMostLabelCharacters = 10'000;
-
 // The start of the character (grapheme cluster) that holds `position`. Looks
 // only at a short stretch around it: a cluster longer than that is cut
 // between two code points, never inside a surrogate pair.
@@ -332,7 +327,10 @@ void execMessageBox(QWidget* over, QMessageBox::Icon icon, const QString& text,
     box->setWindowModality(Qt::ApplicationModal);
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);
-    if (text.size() > kMostLabelCharacters)
+    // A text the box cuts scrolls at once: QMessageBox lays its label out
+    // afresh whenever it sizes the box, which would take seconds for a long
+    // text, and no screen shows that much whole.
+    if (text.size() > kMessageBoxMostShownCharacters)
         box->scrollText();
     box->exec();
     delete box.data();
