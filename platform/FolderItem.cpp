@@ -130,7 +130,6 @@ struct JpegComponent {
 
 // What the marker walk learns about a JPEG, and the bytes to decode.
 struct JpegFacts {
-    std::int64_t decodeSteps = 0;
     std::int64_t coefficientBytes = 0; // kept by the decoder for the whole picture
     QByteArray decodable;              // comments left out, nothing after the end marker
 };
@@ -361,7 +360,6 @@ std::optional<JpegFacts> JpegWalk::run() {
     }
 
     JpegFacts facts;
-    facts.decodeSteps = steps_;
     if (progressive_ || !firstScanHasAll_ || scans_ > 1) {
         for (const JpegComponent& c : components_)
             facts.coefficientBytes += blocksOf(c, true) * 64 * 2;
