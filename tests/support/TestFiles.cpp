@@ -8,6 +8,23 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+void appendSegment(QByteArray& out, unsigned char marker, const QByteArray& body) {
+    const qsizetype length = body.size() + 2;
+    out += '\xFF';
+    out += static_cast<char>(marker);
+    out += static_cast<char>(length >> 8);
+    out += static_cast<char>(length & 0xFF);
+    out += body;
+}
+
+QByteArray afterStart(const QByteArray& jpeg, const QByteArray& segments) {
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+} // namespace
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -77,29 +94,10 @@ QByteArray withScans(const QByteArray& progressive, int scans, int fillBytes) {
 }
 
 QByteArray withComment(const QByteArray& jpeg, const QByteArray& text) {
-    const qsizetype length = text.size() + 2;
-    QByteArray segment("\xFF\xFE");
-    segment += static_cast<char>(length >> 8);
-    segment += static_cast<char>(length & 0xFF);
-    return jpeg.left(2) + segment + text + jpeg.mid(2);
+    QByteArray segment;
+    appendSegment(segment, 0xFE, text);
+    return afterStart(jpeg, segment);
 }
-
-namespace {
-
-void appendSegment(QByteArray& out, unsigned char marker, const QByteArray& body) {
-    const qsizetype length = body.size() + 2;
-    out += '\xFF';
-    out += static_cast<char>(marker);
-    out += static_cast<char>(length >> 8);
-    out += static_cast<char>(length & 0xFF);
-    out += body;
-}
-
-QByteArray afterStart(const QByteArray& jpeg, const QByteArray& segments) {
-    return jpeg.left(2) + segments + jpeg.mid(2);
-}
-
-} // namespace
 
 QByteArray withExifOrientation(const QByteArray& jpeg, int orientation) {
     // "Exif", then a little-endian TIFF header and one directory of one
