@@ -373,7 +373,7 @@ xcb_connection_t* DisplayProbe::takeConnection() {
 
 std::string DisplayProbe::missingDisplayReason() {
     platformList_.clear();
-    xDisplayName_.clear();
+    xServerDescription_.clear();
     if (connection_)
         xcb_disconnect(std::exchange(connection_, nullptr));
     const PlatformList list = qtPlatformList();
@@ -430,7 +430,7 @@ std::string DisplayProbe::missingDisplayReason() {
                 note(2, *xProblem);
                 continue;
             }
-            xDisplayName_ = printableValue(x);
+            xServerDescription_ = xServer(x);
         } else if (isWayland) {
             // Qt's Wayland client takes "wayland-0" when none is named.
             const std::string socket = wayland.empty() ? std::string("wayland-0") : wayland;

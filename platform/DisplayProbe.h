@@ -50,15 +50,16 @@ public:
     // The kept X connection, when xcb is the platform found; the caller
     // closes it. Null otherwise.
     xcb_connection_t* takeConnection();
-    // The X display that connection reaches, printable.
-    const std::string& xDisplayName() const { return xDisplayName_; }
+    // The X server that connection reaches, as a one-line message names it
+    // ("the X server at DISPLAY=:1").
+    const std::string& xServerDescription() const { return xServerDescription_; }
 
 private:
     std::string xDisplayProblem(const std::string& display);
 
     xcb_connection_t* connection_ = nullptr;
     std::string platformList_;
-    std::string xDisplayName_;
+    std::string xServerDescription_;
 };
 
 } // namespace platform

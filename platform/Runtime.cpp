@@ -119,7 +119,7 @@ bool RunFrameworkInitialization(const std::function<void()>& startup) {
         // that stops answering ends the start with one line, not a hang.
         std::unique_ptr<XServerWatchdog> watchdog;
         if (xcb_connection_t* connection = probe.takeConnection()) {
-            const std::string server = cannot + "the X server at DISPLAY=" + probe.xDisplayName();
+            const std::string server = cannot + probe.xServerDescription();
             const std::string silent = server + " stopped answering (no reply within " +
                                        std::to_string(kDisplayAnswerLimit.count()) + " s)\n";
             const std::string gone = server + " closed the connection\n";
