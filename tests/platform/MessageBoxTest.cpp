@@ -15,7 +15,6 @@
 #include "platform/core/TextCodes.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -188,10 +187,10 @@ protected:
         }
         QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, 4));
         copies.focused = QApplication::focusWidget() == (view ? view : text);
-        copies.clicked = pressCtrlC();
+        copies.clicked = pressCtrlC(box);
         if (view && view->hasFocus()) {
             QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-            copies.all = pressCtrlC();
+            copies.all = pressCtrlC(box);
             const QString shown = view->toPlainText();
             const qsizetype lineStart = shown.indexOf(QLatin1Char('\n'));
             const qsizetype lineEnd = shown.indexOf(QLatin1Char('\n'), lineStart + 1);
@@ -200,19 +199,13 @@ protected:
                 cursor.setPosition(lineStart - 3);
                 cursor.setPosition(lineEnd + 4, QTextCursor::KeepAnchor);
                 view->setTextCursor(cursor);
-                copies.acrossTheGap = pressCtrlC();
+                copies.acrossTheGap = pressCtrlC(box);
             }
         }
         copies_.push_back(copies);
     }
 
 private:
-    static QString pressCtrlC() {
-        QGuiApplication::clipboard()->clear();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
-        return QGuiApplication::clipboard()->text();
-    }
-
     std::vector<Copies> copies_;
 };
 
