@@ -1,4 +1,5 @@
 // The game executable as a user starts it, in a process of its own.
+#include "platform/StartupWatchdog.h"
 #include "support/ListeningSocket.h"
 #include "support/SilentXServer.h"
 #include "support/XvfbServer.h"
@@ -403,11 +404,12 @@ void expectWindowShownAndClosed(XvfbServer& server, XClient& x,
                           << QString::fromLocal8Bit(game.readAllStandardError()).toStdString();
     if (pauseServer) {
         // The window is mapped; once the game has taken its exposure, start-up
-        // stops watching the server (the thread is platform::XServerWatchdog's).
+        // stops watching the server.
+        const char* const watchdog = platform::XServerWatchdog::kThreadName;
         clock.restart();
-        while (hasThread(game.processId(), "x-watchdog") && clock.elapsed() < 60'000)
+        while (hasThread(game.processId(), watchdog) && clock.elapsed() < 60'000)
             game.waitForFinished(100);
-        EXPECT_FALSE(hasThread(game.processId(), "x-watchdog")) << what;
+        EXPECT_FALSE(hasThread(game.processId(), watchdog)) << what;
         // Longer than the 10 s start-up waits: with the window shown, a
         // server that stops answering does not end the game.
         ::kill(server.pid(), SIGSTOP);

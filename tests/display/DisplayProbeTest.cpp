@@ -1,6 +1,7 @@
 // The display probe: the connection Qt makes right after it, the platform
 // plugins it finds, the reason it gives, and how it quotes the environment.
 #include "platform/DisplayProbe.h"
+#include "display/DisplayVariables.h"
 #include "support/XvfbServer.h"
 
 #include <QByteArray>
@@ -68,9 +69,7 @@ TEST(DisplayProbe, QuotesAValueOnOneBoundedLine) {
 // The probe's environment: the variables named are set, the other display
 // variables are not.
 void setEnvironment(const std::vector<std::pair<const char*, std::string>>& variables) {
-    for (const char* variable :
-         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_SESSION_TYPE",
-          "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
+    for (const char* variable : kDisplayVariables)
         qunsetenv(variable);
     for (const auto& [name, value] : variables)
         qputenv(name, QByteArray::fromStdString(value));

@@ -3,6 +3,7 @@
 // either (it aborts). Qt's real choice is the reference. (Where Qt crashes
 // instead, as on a negative screen number, the executable's test checks the
 // probe.)
+#include "display/DisplayVariables.h"
 #include "support/ListeningSocket.h"
 #include "support/XvfbServer.h"
 
@@ -26,9 +27,7 @@ struct Choices {
 
 Choices choose(const QList<QPair<QString, QString>>& variables) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable :
-         {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_SESSION_TYPE",
-          "QT_PLUGIN_PATH", "QT_QPA_PLATFORM_PLUGIN_PATH"})
+    for (const char* variable : kDisplayVariables)
         environment.remove(QString::fromLatin1(variable));
     for (const auto& [name, value] : variables)
         environment.insert(name, value);
