@@ -207,16 +207,8 @@ constexpr ClassRecipe kRecipes[] = {
     {ControlClass::Separator, kPlainItems, {}},
 };
 
-constexpr bool everyClassInOrder() {
-    if (std::size(kRecipes) != platform::kControlClassCount)
-        return false;
-    for (std::size_t i = 0; i < std::size(kRecipes); ++i) {
-        if (kRecipes[i].controlClass != static_cast<ControlClass>(i))
-            return false;
-    }
-    return true;
-}
-static_assert(everyClassInOrder(), "one row per control class, in the order of ControlClass");
+static_assert(platform::oneRowPerClassInOrder(kRecipes),
+              "one row per control class, in the order of ControlClass");
 
 // Every list a class's controls get, the common items and the class's own,
 // names properties of the class with their types, each once. Each row's check
