@@ -18,9 +18,6 @@ namespace {
 
 using platform::ControlClass;
 
-constexpr Rgb kBlack{0x000000};
-constexpr Rgb kWhite{0xFFFFFF};
-constexpr std::string_view kSystemFont = "System";
 constexpr std::string_view kEmpty;
 
 // The profile areas' text size, in the default unit (TextUnit 0).

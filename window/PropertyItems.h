@@ -47,6 +47,11 @@ struct Rgb {
     std::int32_t value;
 };
 
+inline constexpr Rgb kBlack{0x000000};
+inline constexpr Rgb kWhite{0xFFFFFF};
+// The TextFont that keeps the font a control's widget inherits.
+inline constexpr std::string_view kSystemFont = "System";
+
 struct PropertyItem {
     std::string_view name; // spelled as the lists spell it
     platform::PropertyType type;

@@ -32,7 +32,7 @@ constexpr PropertyItem kWindowItems[] = {
     WindowItems::fixed<"Frame">(0),
     WindowItems::fixed<"Composite">(false),
     WindowItems::fixed<"HasBackColor">(true),
-    WindowItems::fixed<"BackColor">(Rgb{0xFFFFFF}),
+    WindowItems::fixed<"BackColor">(kWhite),
     WindowItems::fixed<"Title">(std::string_view("メインページ")),
     WindowItems::fixed<"Visible">(true),
     WindowItems::fixed<"FullScreen">(false),
