@@ -25,7 +25,7 @@ constexpr double kAreaTextSize = 20.0;
 
 using Common = ItemsOf<platform::kCommonProperties>;
 // clang-format off
-constexpr PropertyItem kCommonItems[] = {
+constexpr ItemRecipe kCommonItems[] = {
     Common::fromRow<"Name", Source::Name>(),
     Common::fixed<"Index">(std::numeric_limits<std::int32_t>::min()),
     Common::fromRow<"Left", Source::Left>(),
@@ -41,7 +41,7 @@ constexpr PropertyItem kCommonItems[] = {
 };
 
 using PushButtonItems = ItemsOf<platform::kPushButtonProperties>;
-constexpr PropertyItem kPushButtonItems[] = {
+constexpr ItemRecipe kPushButtonItems[] = {
     PushButtonItems::fixed<"TabStop">(true),
     PushButtonItems::fromRow<"Caption", Source::Text>(),
     PushButtonItems::fixed<"Default">(false),
@@ -59,7 +59,7 @@ constexpr PropertyItem kPushButtonItems[] = {
 };
 
 using TextFieldItems = ItemsOf<platform::kTextFieldProperties>;
-constexpr PropertyItem kTextFieldItems[] = {
+constexpr ItemRecipe kTextFieldItems[] = {
     TextFieldItems::fixed<"TabStop">(true),
     TextFieldItems::fixed<"Border">(true),
     TextFieldItems::fixed<"Password">(false),
@@ -89,7 +89,7 @@ constexpr PropertyItem kTextFieldItems[] = {
 };
 
 using LabelItems = ItemsOf<platform::kLabelProperties>;
-constexpr PropertyItem kLabelItems[] = {
+constexpr ItemRecipe kLabelItems[] = {
     LabelItems::fromRow<"Text", Source::Text>(),
     LabelItems::fromRow<"TextAlign", Source::TextAlign>(),
     LabelItems::fixed<"TextColor">(kBlack),
@@ -110,7 +110,7 @@ constexpr PropertyItem kLabelItems[] = {
 };
 
 using TextAreaItems = ItemsOf<platform::kTextAreaProperties>;
-constexpr PropertyItem kTextAreaItems[] = {
+constexpr ItemRecipe kTextAreaItems[] = {
     TextAreaItems::fixed<"TabStop">(true),
     TextAreaItems::fixed<"Border">(true),
     TextAreaItems::fixed<"Multiline">(true),
@@ -143,7 +143,7 @@ constexpr PropertyItem kTextAreaItems[] = {
 };
 
 using TabPanelItems = ItemsOf<platform::kTabPanelProperties>;
-constexpr PropertyItem kTabPanelItems[] = {
+constexpr ItemRecipe kTabPanelItems[] = {
     TabPanelItems::fixed<"TabStop">(true),
     TabPanelItems::fromRow<"TabDefinition", Source::TabDefinition>(),
     TabPanelItems::fixed<"SmallTabs">(false),
@@ -162,7 +162,7 @@ constexpr PropertyItem kTabPanelItems[] = {
 // ImageWell and Separator share their items: made against the well's
 // properties, and held against the separator's by everyListFitsItsClass.
 using ImageWellItems = ItemsOf<platform::kImageWellProperties>;
-constexpr PropertyItem kPlainItems[] = {
+constexpr ItemRecipe kPlainItems[] = {
     ImageWellItems::fixed<"TabStop">(true),
     ImageWellItems::fromRow<"InitialParent", Source::InitialParent>(),
     ImageWellItems::fixed<"Visible">(true),
@@ -223,7 +223,7 @@ static_assert(everyListFitsItsClass(std::make_index_sequence<std::size(kRecipes)
 
 } // namespace
 
-std::span<const PropertyItem> commonItems() {
+std::span<const ItemRecipe> commonItems() {
     return kCommonItems;
 }
 
