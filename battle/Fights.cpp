@@ -112,7 +112,7 @@ void bossCounterattack(GameWindow& window, std::int32_t heroHp,
                        std::span<const Piece> heroFallMessage) {
     const std::int32_t damage = drawRandom(window, kBossStrength);
     heroHp = platform::wrappingSub(heroHp, damage);
-    narrate(window, {kBossName, u"の攻撃！", kHeroName, damage, u"ダメージ！"},
+    narrate(window, {kBossName, kAttacks, kHeroName, damage, u"ダメージ！"},
             NameReading::ThroughVariant);
     writeHp(window, kHeroHp, heroHp);
     if (hasFallen(heroHp))

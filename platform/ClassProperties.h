@@ -2,10 +2,11 @@
 // The settable properties of the window and of every control class, each
 // declared once: its name, its type (from the setter's parameter, or given
 // for a property that is only kept) and how a target takes it. Every control
-// has the common set; a control that shows text adds the text style; each
-// class adds its own. A class's propertyTable() is made from its set, and a
-// program's property lists check their items against the sets at compile
-// time (findDeclared).
+// has the common set; a control that shows text adds the text style (both in
+// platform/CommonProperties.h); each class adds its own. A class's
+// propertyTable() is made from its set, and a program's property lists check
+// their items against the sets at compile time (findDeclared).
+#include "platform/CommonProperties.h"
 #include "platform/ImageWell.h"
 #include "platform/Label.h"
 #include "platform/PushButton.h"
@@ -20,37 +21,6 @@
 namespace platform {
 
 // clang-format off
-inline constexpr auto kCommonOwnProperties = ownProperties<RectControl>(
-    settable<&RectControl::SetName>("Name"),
-    storedProperty("Index", PropertyType::Int32),
-    settable<&RectControl::SetLeft>("Left"),
-    settable<&RectControl::SetTop>("Top"),
-    settable<&RectControl::SetWidth>("Width"),
-    settable<&RectControl::SetHeight>("Height"),
-    storedProperty("LockLeft", PropertyType::Boolean),
-    storedProperty("LockTop", PropertyType::Boolean),
-    storedProperty("LockRight", PropertyType::Boolean),
-    storedProperty("LockBottom", PropertyType::Boolean),
-    settable<&RectControl::SetTabPanelIndex>("TabPanelIndex"),
-    settable<&RectControl::SetInitialParent>("InitialParent"),
-    settable<&RectControl::SetTabIndex>("TabIndex"),
-    settable<&RectControl::SetVisible>("Visible"),
-    settable<&RectControl::SetEnabled>("Enabled"),
-    storedProperty("AutoDeactivate", PropertyType::Boolean),
-    settable<&RectControl::SetHelpTag>("HelpTag"));
-// The properties of every control.
-inline constexpr auto kCommonProperties =
-    ClassProperties<RectControl>::declare(kCommonOwnProperties);
-
-inline constexpr auto kTextStyleOwnProperties = ownProperties<RectControl>(
-    settable<&RectControl::SetTextFont>("TextFont"),
-    settable<&RectControl::SetBold>("Bold"),
-    settable<&RectControl::SetItalic>("Italic"),
-    settable<&RectControl::SetUnderline>("Underline"));
-// The properties of every control that shows text.
-inline constexpr auto kTextStyleProperties =
-    ClassProperties<RectControl>::declare(kTextStyleOwnProperties, kCommonProperties);
-
 inline constexpr auto kPushButtonOwnProperties = ownProperties<PushButton>(
     settable<&RectControl::SetTabStop>("TabStop"),
     settable<&PushButton::SetCaption>("Caption"),

@@ -53,20 +53,8 @@ inline constexpr ControlClassRow kControlClasses[] = {
     detail::rowOf(ControlClass::Separator, "Separator", kSeparatorProperties),
 };
 
-namespace detail {
-
-constexpr bool everyClassInOrder() {
-    if (std::size(kControlClasses) != kControlClassCount)
-        return false;
-    for (std::size_t i = 0; i < kControlClassCount; ++i) {
-        if (kControlClasses[i].controlClass != static_cast<ControlClass>(i))
-            return false;
-    }
-    return true;
-}
-static_assert(everyClassInOrder(), "one row per control class, in the order of ControlClass");
-
-} // namespace detail
+static_assert(oneRowPerClassInOrder(kControlClasses),
+              "one row per control class, in the order of ControlClass");
 
 // The row of the class; a value that names no class raises RuntimeException.
 inline const ControlClassRow& controlClassRow(ControlClass controlClass) {

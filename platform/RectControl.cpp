@@ -1,6 +1,6 @@
 #include "platform/RectControl.h"
 
-#include "platform/ClassProperties.h"
+#include "platform/CommonProperties.h"
 #include "platform/ControlHolders.h"
 #include "platform/core/Exceptions.h"
 

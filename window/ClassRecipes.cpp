@@ -18,9 +18,6 @@ namespace {
 
 using platform::ControlClass;
 
-constexpr Rgb kBlack{0x000000};
-constexpr Rgb kWhite{0xFFFFFF};
-constexpr std::string_view kSystemFont = "System";
 constexpr std::string_view kEmpty;
 
 // The profile areas' text size, in the default unit (TextUnit 0).
@@ -28,7 +25,7 @@ constexpr double kAreaTextSize = 20.0;
 
 using Common = ItemsOf<platform::kCommonProperties>;
 // clang-format off
-constexpr PropertyItem kCommonItems[] = {
+constexpr ItemRecipe kCommonItems[] = {
     Common::fromRow<"Name", Source::Name>(),
     Common::fixed<"Index">(std::numeric_limits<std::int32_t>::min()),
     Common::fromRow<"Left", Source::Left>(),
@@ -44,7 +41,7 @@ constexpr PropertyItem kCommonItems[] = {
 };
 
 using PushButtonItems = ItemsOf<platform::kPushButtonProperties>;
-constexpr PropertyItem kPushButtonItems[] = {
+constexpr ItemRecipe kPushButtonItems[] = {
     PushButtonItems::fixed<"TabStop">(true),
     PushButtonItems::fromRow<"Caption", Source::Text>(),
     PushButtonItems::fixed<"Default">(false),
@@ -62,7 +59,7 @@ constexpr PropertyItem kPushButtonItems[] = {
 };
 
 using TextFieldItems = ItemsOf<platform::kTextFieldProperties>;
-constexpr PropertyItem kTextFieldItems[] = {
+constexpr ItemRecipe kTextFieldItems[] = {
     TextFieldItems::fixed<"TabStop">(true),
     TextFieldItems::fixed<"Border">(true),
     TextFieldItems::fixed<"Password">(false),
@@ -92,7 +89,7 @@ constexpr PropertyItem kTextFieldItems[] = {
 };
 
 using LabelItems = ItemsOf<platform::kLabelProperties>;
-constexpr PropertyItem kLabelItems[] = {
+constexpr ItemRecipe kLabelItems[] = {
     LabelItems::fromRow<"Text", Source::Text>(),
     LabelItems::fromRow<"TextAlign", Source::TextAlign>(),
     LabelItems::fixed<"TextColor">(kBlack),
@@ -113,7 +110,7 @@ constexpr PropertyItem kLabelItems[] = {
 };
 
 using TextAreaItems = ItemsOf<platform::kTextAreaProperties>;
-constexpr PropertyItem kTextAreaItems[] = {
+constexpr ItemRecipe kTextAreaItems[] = {
     TextAreaItems::fixed<"TabStop">(true),
     TextAreaItems::fixed<"Border">(true),
     TextAreaItems::fixed<"Multiline">(true),
@@ -146,7 +143,7 @@ constexpr PropertyItem kTextAreaItems[] = {
 };
 
 using TabPanelItems = ItemsOf<platform::kTabPanelProperties>;
-constexpr PropertyItem kTabPanelItems[] = {
+constexpr ItemRecipe kTabPanelItems[] = {
     TabPanelItems::fixed<"TabStop">(true),
     TabPanelItems::fromRow<"TabDefinition", Source::TabDefinition>(),
     TabPanelItems::fixed<"SmallTabs">(false),
@@ -165,7 +162,7 @@ constexpr PropertyItem kTabPanelItems[] = {
 // ImageWell and Separator share their items: made against the well's
 // properties, and held against the separator's by everyListFitsItsClass.
 using ImageWellItems = ItemsOf<platform::kImageWellProperties>;
-constexpr PropertyItem kPlainItems[] = {
+constexpr ItemRecipe kPlainItems[] = {
     ImageWellItems::fixed<"TabStop">(true),
     ImageWellItems::fromRow<"InitialParent", Source::InitialParent>(),
     ImageWellItems::fixed<"Visible">(true),
@@ -207,16 +204,8 @@ constexpr ClassRecipe kRecipes[] = {
     {ControlClass::Separator, kPlainItems, {}},
 };
 
-constexpr bool everyClassInOrder() {
-    if (std::size(kRecipes) != platform::kControlClassCount)
-        return false;
-    for (std::size_t i = 0; i < std::size(kRecipes); ++i) {
-        if (kRecipes[i].controlClass != static_cast<ControlClass>(i))
-            return false;
-    }
-    return true;
-}
-static_assert(everyClassInOrder(), "one row per control class, in the order of ControlClass");
+static_assert(platform::oneRowPerClassInOrder(kRecipes),
+              "one row per control class, in the order of ControlClass");
 
 // Every list a class's controls get, the common items and the class's own,
 // names properties of the class with their types, each once. Each row's check
@@ -234,7 +223,7 @@ static_assert(everyListFitsItsClass(std::make_index_sequence<std::size(kRecipes)
 
 } // namespace
 
-std::span<const PropertyItem> commonItems() {
+std::span<const ItemRecipe> commonItems() {
     return kCommonItems;
 }
 

@@ -22,12 +22,12 @@ using CodeStep = void (*)(platform::RectControl& control, const ControlRow& row)
 
 struct ClassRecipe {
     platform::ControlClass controlClass;
-    std::span<const PropertyItem> items; // after the common twelve, in list order
-    std::span<const CodeStep> inCode;    // in order, each in an access of its own
+    std::span<const ItemRecipe> items; // after the common twelve, in list order
+    std::span<const CodeStep> inCode;  // in order, each in an access of its own
 };
 
 // The twelve items every control's list opens with.
-std::span<const PropertyItem> commonItems();
+std::span<const ItemRecipe> commonItems();
 
 // The class's row; a value that names no class raises PropertyListException.
 const ClassRecipe& classRecipe(platform::ControlClass controlClass);

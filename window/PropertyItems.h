@@ -47,7 +47,14 @@ struct Rgb {
     std::int32_t value;
 };
 
-struct PropertyItem {
+inline constexpr Rgb kBlack{0x000000};
+inline constexpr Rgb kWhite{0xFFFFFF};
+// The TextFont that keeps the font a control's widget inherits.
+inline constexpr std::string_view kSystemFont = "System";
+
+// How the window writes one item of a list; what a reader gets back from the
+// list is a platform::PropertyItem.
+struct ItemRecipe {
     std::string_view name; // spelled as the lists spell it
     platform::PropertyType type;
     Source source = Source::Fixed;
@@ -111,13 +118,13 @@ template <std::size_t N> struct ItemName {
 
 // The items of lists for the class whose properties are Properties.
 template <const auto& Properties> struct ItemsOf {
-    template <ItemName Name, class V> static consteval PropertyItem fixed(V value) {
+    template <ItemName Name, class V> static consteval ItemRecipe fixed(V value) {
         constexpr const platform::PropertyDef* def =
             platform::findDeclared(Properties, Name.view());
         static_assert(def != nullptr, "the class has no property of this name");
         static_assert(def == nullptr || def->type == fixedType<V>(),
                       "the value is not of the property's type");
-        PropertyItem item{Name.view(), fixedType<V>()};
+        ItemRecipe item{Name.view(), fixedType<V>()};
         if constexpr (std::is_same_v<V, std::string_view>)
             item.text = value;
         else if constexpr (std::is_same_v<V, Rgb>)
@@ -127,7 +134,7 @@ template <const auto& Properties> struct ItemsOf {
         return item;
     }
 
-    template <ItemName Name, Source From> static consteval PropertyItem fromRow() {
+    template <ItemName Name, Source From> static consteval ItemRecipe fromRow() {
         static_assert(From != Source::Fixed, "a fixed item gives its value");
         constexpr const platform::PropertyDef* def =
             platform::findDeclared(Properties, Name.view());
@@ -142,9 +149,9 @@ template <const auto& Properties> struct ItemsOf {
 // property of the set, with the property's type, and no property is named
 // twice: what a list of the set's class may hold.
 constexpr bool itemsFit(const platform::PropertySet& properties,
-                        std::span<const PropertyItem> opening, std::span<const PropertyItem> rest) {
+                        std::span<const ItemRecipe> opening, std::span<const ItemRecipe> rest) {
     const std::size_t count = opening.size() + rest.size();
-    const auto at = [&](std::size_t i) -> const PropertyItem& {
+    const auto at = [&](std::size_t i) -> const ItemRecipe& {
         return i < opening.size() ? opening[i] : rest[i - opening.size()];
     };
     for (std::size_t i = 0; i < count; ++i) {

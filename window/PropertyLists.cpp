@@ -21,7 +21,7 @@ using platform::PropertyType;
 
 using WindowItems = ItemsOf<platform::kWindowProperties>;
 // clang-format off
-constexpr PropertyItem kWindowItems[] = {
+constexpr ItemRecipe kWindowItems[] = {
     WindowItems::fixed<"Placement">(2),
     WindowItems::fixed<"Width">(751),
     WindowItems::fixed<"Height">(441),
@@ -32,7 +32,7 @@ constexpr PropertyItem kWindowItems[] = {
     WindowItems::fixed<"Frame">(0),
     WindowItems::fixed<"Composite">(false),
     WindowItems::fixed<"HasBackColor">(true),
-    WindowItems::fixed<"BackColor">(Rgb{0xFFFFFF}),
+    WindowItems::fixed<"BackColor">(kWhite),
     WindowItems::fixed<"Title">(std::string_view("メインページ")),
     WindowItems::fixed<"Visible">(true),
     WindowItems::fixed<"FullScreen">(false),
@@ -48,20 +48,19 @@ constexpr PropertyItem kWindowItems[] = {
 static_assert(itemsFit(platform::kWindowProperties, kWindowItems, {}),
               "the window's list names a property twice");
 
-void writeNumber(platform::PropertyListWriter& writer, const PropertyItem& item,
-                 std::int32_t value) {
+void writeNumber(platform::PropertyListWriter& writer, const ItemRecipe& item, std::int32_t value) {
     if (item.type == PropertyType::Boolean)
         writer.boolean(item.name, value != 0);
     else
         writer.int32(item.name, value);
 }
 
-void writeText(platform::PropertyListWriter& writer, const PropertyItem& item,
+void writeText(platform::PropertyListWriter& writer, const ItemRecipe& item,
                std::string_view value) {
     writer.utf8String(item.name, value);
 }
 
-void writeFixed(platform::PropertyListWriter& writer, const PropertyItem& item) {
+void writeFixed(platform::PropertyListWriter& writer, const ItemRecipe& item) {
     switch (item.type) {
     case PropertyType::Int32:
     case PropertyType::Boolean:
@@ -77,7 +76,7 @@ void writeFixed(platform::PropertyListWriter& writer, const PropertyItem& item) 
     }
 }
 
-void writeItem(platform::PropertyListWriter& writer, const PropertyItem& item,
+void writeItem(platform::PropertyListWriter& writer, const ItemRecipe& item,
                const ControlRow& row) {
     switch (item.source) {
     case Source::Fixed:
@@ -119,16 +118,16 @@ void writeItem(platform::PropertyListWriter& writer, const PropertyItem& item,
 
 QByteArray buildWindowList() {
     platform::PropertyListWriter writer;
-    for (const PropertyItem& item : kWindowItems)
+    for (const ItemRecipe& item : kWindowItems)
         writeFixed(writer, item);
     return writer.bytes();
 }
 
 QByteArray buildControlList(const ControlRow& row) {
     platform::PropertyListWriter writer;
-    for (const PropertyItem& item : commonItems())
+    for (const ItemRecipe& item : commonItems())
         writeItem(writer, item, row);
-    for (const PropertyItem& item : classRecipe(row.controlClass).items)
+    for (const ItemRecipe& item : classRecipe(row.controlClass).items)
         writeItem(writer, item, row);
     return writer.bytes();
 }

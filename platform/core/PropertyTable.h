@@ -208,9 +208,6 @@ class PropertyTable {
 public:
     // The table of a set: its own properties and those it inherits.
     explicit PropertyTable(const PropertySet& set);
-    // The index points into the set.
-    PropertyTable(const PropertyTable&) = delete;
-    PropertyTable& operator=(const PropertyTable&) = delete;
 
     const PropertySet& set() const { return set_; }
     // The property of that name, without regard to letter case, or nullptr.
