@@ -66,7 +66,10 @@ int TextArea::maxLength() const {
 void TextArea::insertWithinLimit(const QString& text) {
     QTextCursor cursor = textCursor();
     const int kept = lengthOf(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
+    // An undo step of its own, as Qt's paste is; the cut to the limit joins it.
+    cursor.beginEditBlock();
     cursor.insertText(cutTo(withNewlines(text), std::max(0, maxLength() - kept)));
+    cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -13,6 +13,25 @@
 
 namespace platform {
 
+namespace {
+
+// A paste is an undo step of its own, as Qt's own paste is, and so is what
+// is typed after it. A line edit starts a new step when its caret moves, and
+// has no public call for that alone: the caret goes a character and back.
+// Over a selection the insert starts one itself.
+void startUndoStep(QLineEdit& edit) {
+    if (edit.hasSelectedText())
+        return;
+    const int caret = edit.cursorPosition();
+    const int other = caret > 0 ? caret - 1 : caret + 1;
+    if (other > edit.text().size())
+        return; // empty: no step to keep apart
+    edit.setCursorPosition(other);
+    edit.setCursorPosition(caret);
+}
+
+} // namespace
+
 bool isForeign(const QMimeData* data) {
     // Qt's own class for data another program holds.
     return data && data->inherits("QInternalMimeData");
@@ -27,9 +46,12 @@ void insertPlainText(QWidget* widget, const QString& text) {
         if (!area->isReadOnly())
             area->insertWithinLimit(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        // The line edit cuts at its maximum length.
-        if (!edit->isReadOnly())
+        if (!edit->isReadOnly()) {
+            startUndoStep(*edit);
+            // The line edit cuts at its maximum length.
             edit->insert(text);
+            startUndoStep(*edit);
+        }
     } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
         if (!edit->isReadOnly())
             edit->insertPlainText(text.left(kAreaCeiling));

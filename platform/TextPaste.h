@@ -26,7 +26,7 @@ bool readsForeignDataInBackground();
 void pasteInto(QWidget* edit, QClipboard::Mode mode);
 
 // Inserts plain text at the caret of an editable line edit or text edit,
-// replacing its selection, cut to its limit.
+// replacing its selection, cut to its limit, as an undo step of its own.
 void insertPlainText(QWidget* edit, const QString& text);
 
 } // namespace platform
