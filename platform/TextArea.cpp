@@ -22,12 +22,6 @@ namespace platform {
 
 namespace {
 
-// "\r\n" and "\r" as the "\n" the document takes for a line break.
-QString withNewlines(QString text) {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
 // The first `length` characters, without half a surrogate pair at the end.
 QString cutTo(const QString& text, qsizetype length) {
     if (text.size() <= length)
@@ -68,7 +62,7 @@ void TextArea::insertWithinLimit(const QString& text) {
     const int kept = lengthOf(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
     // An undo step of its own, as Qt's paste is; the cut to the limit joins it.
     cursor.beginEditBlock();
-    cursor.insertText(cutTo(withNewlines(text), std::max(0, maxLength() - kept)));
+    cursor.insertText(cutTo(withLineFeeds(text), std::max(0, maxLength() - kept)));
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
@@ -155,8 +149,8 @@ QString TextArea::Text() const {
 }
 
 void TextArea::SetText(const QString& text) {
-    const QString kept = cutTo(withNewlines(text), maxLength());
-    if (kept == withNewlines(Text()))
+    const QString kept = cutTo(withLineFeeds(text), maxLength());
+    if (kept == withLineFeeds(Text()))
         return;
     setPlainText(kept);
 }
