@@ -18,10 +18,6 @@ namespace {
 // are never kept.
 constexpr std::uint32_t kMaxBytes = static_cast<std::uint32_t>(kTextCeiling) * 4;
 
-// The targets read as text, the most wanted first; never rich text.
-constexpr std::array<const char*, 5> kTextTargetNames{"UTF8_STRING", "text/plain;charset=utf-8",
-                                                      "STRING", "TEXT", "text/plain"};
-
 // STRING is Latin-1; every other text target is read as UTF-8. Owners often
 // end a text with a NUL.
 QString decode(xcb_atom_t type, QByteArray bytes) {
