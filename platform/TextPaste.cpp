@@ -1,15 +1,12 @@
 #include "platform/TextPaste.h"
 
 #include "platform/TextArea.h"
-#include "platform/TextLimit.h"
 #include "platform/XSelectionReader.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace platform {
 
@@ -52,12 +49,6 @@ void insertPlainText(QWidget* widget, const QString& text) {
             edit->insert(text);
             startUndoStep(*edit);
         }
-    } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
-        if (!edit->isReadOnly())
-            edit->insertPlainText(text.left(kAreaCeiling));
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        if (!edit->isReadOnly())
-            edit->insertPlainText(text.left(kAreaCeiling));
     }
 }
 

@@ -20,13 +20,14 @@ bool isForeign(const QMimeData* data);
 // never through Qt's own readers: its drops come as XDropHandler's.
 bool readsForeignDataInBackground();
 
-// Pastes the clipboard, or the mouse selection, into a line edit or text
-// edit (and its subclasses). A newer paste takes the place of one still
+// Pastes the clipboard, or the mouse selection, into a line edit (a
+// TextField, say) or a TextArea. A newer paste takes the place of one still
 // waiting.
 void pasteInto(QWidget* edit, QClipboard::Mode mode);
 
-// Inserts plain text at the caret of an editable line edit or text edit,
-// replacing its selection, cut to its limit, as an undo step of its own.
+// Inserts plain text at the caret of an editable line edit or TextArea,
+// replacing its selection, cut to its limit, as an undo step of its own;
+// into any other widget nothing.
 void insertPlainText(QWidget* edit, const QString& text);
 
 } // namespace platform
