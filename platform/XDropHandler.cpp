@@ -32,14 +32,13 @@ XDropHandler::XDropHandler(xcb_connection_t* connection, QObject* parent)
     root_ = xcb_setup_roots_iterator(setup).data->root;
     idBase_ = setup->resource_id_base;
     idMask_ = setup->resource_id_mask;
-    enter_ = XSelectionReader::intern(connection_, "XdndEnter");
-    position_ = XSelectionReader::intern(connection_, "XdndPosition");
-    leave_ = XSelectionReader::intern(connection_, "XdndLeave");
-    drop_ = XSelectionReader::intern(connection_, "XdndDrop");
-    finished_ = XSelectionReader::intern(connection_, "XdndFinished");
-    typeList_ = XSelectionReader::intern(connection_, "XdndTypeList");
-    actionCopy_ = XSelectionReader::intern(connection_, "XdndActionCopy");
-    selection_ = XSelectionReader::intern(connection_, "XdndSelection");
+    const XSelectionReader::AtomSlot atoms[] = {
+        {"XdndEnter", &enter_},           {"XdndPosition", &position_},
+        {"XdndLeave", &leave_},           {"XdndDrop", &drop_},
+        {"XdndFinished", &finished_},     {"XdndTypeList", &typeList_},
+        {"XdndActionCopy", &actionCopy_}, {"XdndSelection", &selection_},
+    };
+    XSelectionReader::intern(connection_, atoms);
     qGuiApp->installNativeEventFilter(this);
 }
 

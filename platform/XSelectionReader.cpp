@@ -28,13 +28,24 @@ QString decode(xcb_atom_t type, QByteArray bytes) {
 
 } // namespace
 
+void XSelectionReader::intern(xcb_connection_t* connection, std::span<const AtomSlot> atoms) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(atoms.size());
+    for (const AtomSlot& slot : atoms) {
+        cookies.push_back(xcb_intern_atom(
+            connection, 0, static_cast<std::uint16_t>(std::strlen(slot.name)), slot.name));
+    }
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        *atoms[i].atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+    }
+}
+
 xcb_atom_t XSelectionReader::intern(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
+    xcb_atom_t atom = XCB_NONE;
+    const AtomSlot slot{name, &atom};
+    intern(connection, {&slot, 1});
     return atom;
 }
 
@@ -54,12 +65,13 @@ XSelectionReader* XSelectionReader::instance() {
 XSelectionReader::XSelectionReader(xcb_connection_t* connection, QObject* parent)
     : QObject(parent), connection_(connection) {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    clipboard_ = intern(connection_, "CLIPBOARD");
-    targetsAtom_ = intern(connection_, "TARGETS");
-    incrAtom_ = intern(connection_, "INCR");
-    property_ = intern(connection_, "_PASTE_TEXT");
+    std::vector<AtomSlot> atoms{{"CLIPBOARD", &clipboard_},
+                                {"TARGETS", &targetsAtom_},
+                                {"INCR", &incrAtom_},
+                                {"_PASTE_TEXT", &property_}};
     for (std::size_t i = 0; i < kTextTargetNames.size(); ++i)
-        textTargets_[i] = intern(connection_, kTextTargetNames[i]);
+        atoms.push_back({kTextTargetNames[i], &textTargets_[i]});
+    intern(connection_, atoms);
     deadline_.setSingleShot(true);
     deadline_.setInterval(kReadDeadlineMs);
     connect(&deadline_, &QTimer::timeout, this, [this] { finish(std::nullopt); });

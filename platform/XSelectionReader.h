@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -41,6 +42,14 @@ public:
     static XSelectionReader* instance();
     ~XSelectionReader() override;
 
+    // Where the atom of a name goes.
+    struct AtomSlot {
+        const char* name;
+        xcb_atom_t* atom;
+    };
+    // Fills each slot with the atom of its name, made if new: every request
+    // goes out before the first reply is awaited, one round trip for all.
+    static void intern(xcb_connection_t* connection, std::span<const AtomSlot> atoms);
     // The atom of a name, made if new; one round trip to the server.
     static xcb_atom_t intern(xcb_connection_t* connection, const char* name);
 
