@@ -42,10 +42,6 @@ XDropHandler::XDropHandler(xcb_connection_t* connection, QObject* parent)
     qGuiApp->installNativeEventFilter(this);
 }
 
-XDropHandler::~XDropHandler() {
-    qGuiApp->removeNativeEventFilter(this);
-}
-
 // Every window of this process has an id from the range the server gave its
 // connection.
 bool XDropHandler::isOurs(xcb_window_t window) const {

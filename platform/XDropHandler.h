@@ -22,7 +22,6 @@ public:
     // Makes the application's one on Qt's xcb platform, if not made yet
     // (owned by its QClipboard); nothing elsewhere.
     static void ensure();
-    ~XDropHandler() override;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
 

@@ -14,6 +14,10 @@ namespace platform {
 
 namespace {
 
+// How long one read waits for the owner in all, targets, data and every
+// incremental chunk together.
+constexpr int kReadDeadlineMs = 1000;
+
 // The longest text a control holds, in UTF-8 at its widest; bytes past it
 // are never kept.
 constexpr std::uint32_t kMaxBytes = static_cast<std::uint32_t>(kTextCeiling) * 4;
@@ -79,7 +83,6 @@ XSelectionReader::XSelectionReader(xcb_connection_t* connection, QObject* parent
 }
 
 XSelectionReader::~XSelectionReader() {
-    qGuiApp->removeNativeEventFilter(this);
     if (window_ != XCB_NONE) {
         xcb_destroy_window(connection_, window_);
         xcb_flush(connection_);

@@ -24,9 +24,6 @@ namespace platform {
 
 // An owner's list of targets is foreign data: read this many at most.
 inline constexpr std::uint32_t kMaxTargets = 1024;
-// How long one read waits for the owner in all, targets, data and every
-// incremental chunk together.
-inline constexpr int kReadDeadlineMs = 1000;
 // The targets read as text, the most wanted first; never rich text.
 inline constexpr std::array kTextTargetNames{"UTF8_STRING", "text/plain;charset=utf-8", "STRING",
                                              "TEXT", "text/plain"};
