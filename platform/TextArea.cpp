@@ -7,12 +7,8 @@
 #include "platform/XDropHandler.h"
 #include "platform/core/TextCodes.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -69,25 +65,13 @@ void TextArea::insertWithinLimit(const QString& text) {
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        pasteInto(this, QClipboard::Clipboard);
-        event->accept();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
+    if (!pasteOnKey(this, event))
+        QTextEdit::keyPressEvent(event);
 }
 
-// The text where the middle button went up, as Qt pastes it.
 void TextArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!isReadOnly()) {
-            setTextCursor(cursorForPosition(event->position().toPoint()));
-            pasteInto(this, QClipboard::Selection);
-        }
-        event->accept();
-        return;
-    }
-    QTextEdit::mouseReleaseEvent(event);
+    if (!pasteOnMiddleRelease(this, event))
+        QTextEdit::mouseReleaseEvent(event);
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* event) {

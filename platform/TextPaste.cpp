@@ -4,8 +4,10 @@
 #include "platform/XSelectionReader.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace platform {
@@ -25,6 +27,14 @@ void startUndoStep(QLineEdit& edit) {
         return; // empty: no step to keep apart
     edit.setCursorPosition(other);
     edit.setCursorPosition(caret);
+}
+
+bool isEditable(const QWidget* widget) {
+    if (const auto* area = qobject_cast<const TextArea*>(widget))
+        return !area->isReadOnly();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return !edit->isReadOnly();
+    return false;
 }
 
 } // namespace
@@ -50,6 +60,28 @@ void insertPlainText(QWidget* widget, const QString& text) {
             startUndoStep(*edit);
         }
     }
+}
+
+bool pasteOnKey(QWidget* widget, QKeyEvent* event) {
+    if (!event->matches(QKeySequence::Paste) || !isEditable(widget))
+        return false;
+    pasteInto(widget, QClipboard::Clipboard);
+    event->accept();
+    return true;
+}
+
+bool pasteOnMiddleRelease(QWidget* widget, QMouseEvent* event) {
+    if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+        return false;
+    if (isEditable(widget)) {
+        // A line edit's press has put the caret there; an area's caret goes
+        // there now, as Qt's text edit pastes.
+        if (auto* area = qobject_cast<TextArea*>(widget))
+            area->setTextCursor(area->cursorForPosition(event->position().toPoint()));
+        pasteInto(widget, QClipboard::Selection);
+    }
+    event->accept();
+    return true;
 }
 
 void pasteInto(QWidget* widget, QClipboard::Mode mode) {

@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QString>
 
+class QKeyEvent;
 class QMimeData;
+class QMouseEvent;
 class QWidget;
 
 namespace platform {
@@ -24,6 +26,16 @@ bool readsForeignDataInBackground();
 // TextField, say) or a TextArea. A newer paste takes the place of one still
 // waiting.
 void pasteInto(QWidget* edit, QClipboard::Mode mode);
+
+// For a control's key press: the paste key pastes the clipboard into an
+// editable control, and is taken. False for any other key, left to the
+// control.
+bool pasteOnKey(QWidget* edit, QKeyEvent* event);
+
+// For a control's mouse release: the middle button, where there is a mouse
+// selection, pastes it into an editable control where the button went up,
+// and is taken. False for any other release, left to the control.
+bool pasteOnMiddleRelease(QWidget* edit, QMouseEvent* event);
 
 // Inserts plain text at the caret of an editable line edit or TextArea,
 // replacing its selection, cut to its limit, as an undo step of its own;
