@@ -1,5 +1,6 @@
 #include "platform/ClipboardOffer.h"
 
+#include "platform/TextPaste.h"
 #include "platform/XSelectionReader.h"
 
 #include <QAbstractNativeEventFilter>
@@ -7,50 +8,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
-#include <QtGui/qguiapplication_platform.h>
-#include <array>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <xcb/xcb.h>
 
 namespace platform {
-
-namespace {
-
-enum class Kind { Text, RichText };
-
-struct Format {
-    const char* name;
-    Kind kind;
-};
-
-// The X targets that Qt pastes as text or as rich text.
-constexpr std::array<Format, 8> kFormats{{
-    {"UTF8_STRING", Kind::Text},
-    {"STRING", Kind::Text},
-    {"TEXT", Kind::Text},
-    {"text/plain", Kind::Text},
-    {"text/plain;charset=utf-8", Kind::Text},
-    {"text/html", Kind::RichText},
-    {"application/x-qrichtext", Kind::RichText},
-    {"application/x-qt-richtext", Kind::RichText},
-}};
-
-// The rich-text formats of a QMimeData, as Qt's text edits accept them.
-bool offersRichText(const QMimeData& data) {
-    return data.hasHtml() || data.hasFormat(QStringLiteral("application/x-qrichtext")) ||
-           data.hasFormat(QStringLiteral("application/x-qt-richtext"));
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 // One question at a time to the X clipboard's owner: "which targets do you
 // offer?", on Qt's own connection. The answer arrives as an event, which Qt
@@ -59,26 +21,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, xcb_intern_atom_cookie_t coo
 // be taken for the current one: the server drops it with the window.
 class ClipboardOffer::XQuestion : public QAbstractNativeEventFilter {
 public:
-    using Answer = std::function<void(bool text, bool richText)>;
+    using Answer = std::function<void(bool text)>;
 
-    XQuestion(xcb_connection_t* connection, Answer answer)
-        : connection_(connection), answer_(std::move(answer)) {
+    XQuestion(XSelectionReader& reader, Answer answer)
+        : reader_(&reader), connection_(reader.connection()), answer_(std::move(answer)),
+          clipboard_(reader.clipboardAtom()), targets_(reader.targetsAtom()) {
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        const auto ask = [this](const char* name) {
-            return xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)),
-                                   name);
-        };
-        const xcb_intern_atom_cookie_t clipboard = ask("CLIPBOARD");
-        const xcb_intern_atom_cookie_t targets = ask("TARGETS");
-        const xcb_intern_atom_cookie_t property = ask("_CLIPBOARD_OFFER");
-        std::array<xcb_intern_atom_cookie_t, kFormats.size()> formats;
-        for (std::size_t i = 0; i < kFormats.size(); ++i)
-            formats[i] = ask(kFormats[i].name);
-        clipboard_ = internAtom(connection_, clipboard);
-        targets_ = internAtom(connection_, targets);
-        property_ = internAtom(connection_, property);
-        for (std::size_t i = 0; i < kFormats.size(); ++i)
-            formats_[i] = internAtom(connection_, formats[i]);
+        property_ = XSelectionReader::intern(connection_, "_CLIPBOARD_OFFER");
     }
 
     ~XQuestion() override { forget(); }
@@ -113,7 +62,6 @@ public:
         if (notify->requestor != window_)
             return false;
         bool text = false;
-        bool richText = false;
         // No property: the owner has nothing to offer, or there is no owner.
         if (notify->property != XCB_NONE) {
             xcb_get_property_reply_t* reply =
@@ -123,29 +71,26 @@ public:
                                        nullptr);
             if (reply && reply->format == 32) {
                 const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-                const int count = xcb_get_property_value_length(reply) / 4;
-                for (int i = 0; i < count; ++i) {
-                    for (std::size_t f = 0; f < kFormats.size(); ++f) {
-                        if (atoms[i] != XCB_NONE && atoms[i] == formats_[f])
-                            (kFormats[f].kind == Kind::Text ? text : richText) = true;
-                    }
-                }
+                const auto count =
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply) / 4);
+                text = reader_ && reader_->textTarget(atoms, count) != XCB_NONE;
             }
             std::free(reply);
         }
         forget();
-        answer_(text, richText);
+        answer_(text);
         return true;
     }
 
 private:
+    // Which targets are text, as a paste reads them.
+    QPointer<const XSelectionReader> reader_;
     xcb_connection_t* connection_;
     Answer answer_;
+    xcb_atom_t clipboard_;
+    xcb_atom_t targets_;
     xcb_window_t root_ = XCB_NONE;
-    xcb_atom_t clipboard_ = XCB_NONE;
-    xcb_atom_t targets_ = XCB_NONE;
     xcb_atom_t property_ = XCB_NONE;
-    std::array<xcb_atom_t, kFormats.size()> formats_{};
     xcb_window_t window_ = XCB_NONE; // the requestor of the open question
 };
 
@@ -159,13 +104,9 @@ ClipboardOffer* ClipboardOffer::instance() {
 }
 
 ClipboardOffer::ClipboardOffer(QObject* parent) : QObject(parent) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (x11 && x11->connection()) {
-            x_ = std::make_unique<XQuestion>(
-                x11->connection(), [this](bool text, bool richText) { set(text, richText, true); });
-            qGuiApp->installNativeEventFilter(x_.get());
-        }
+    if (XSelectionReader* reader = XSelectionReader::instance()) {
+        x_ = std::make_unique<XQuestion>(*reader, [this](bool text) { set(text, true); });
+        qGuiApp->installNativeEventFilter(x_.get());
     }
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
             [this](QClipboard::Mode mode) {
@@ -189,29 +130,28 @@ void ClipboardOffer::update() {
     if (!data) {
         if (x_)
             x_->forget();
-        set(false, false, true);
+        set(false, true);
         return;
     }
-    // Qt hands out its own QInternalMimeData for what another program holds;
-    // reading that data, and on X even its list of formats, waits on them.
-    if (!data->inherits("QInternalMimeData")) {
+    // Reading another program's data, and on X even its list of formats,
+    // waits on it.
+    if (!isForeign(data)) {
         if (x_)
             x_->forget();
-        set(data->hasText() && !data->text().isEmpty(), offersRichText(*data), true);
+        set(data->hasText() && !data->text().isEmpty(), true);
     } else if (x_) {
-        set(false, false, false);
+        set(false, false);
         x_->ask();
     } else {
-        set(data->hasText(), offersRichText(*data), true);
+        set(data->hasText(), true);
     }
 }
 
-void ClipboardOffer::set(bool text, bool richText, bool known) {
+void ClipboardOffer::set(bool text, bool known) {
     known_ = known;
-    if (text == text_ && richText == richText_)
+    if (text == text_)
         return;
     text_ = text;
-    richText_ = richText;
     emit changed();
 }
 

@@ -5,8 +5,10 @@
 // time the Edit menu's state may change would freeze every key press. So the
 // answer is kept here. Data of this process is read directly. Another X
 // program is asked for its formats in the background whenever the clipboard
-// changes hands, and until it answers nothing counts as offered. Elsewhere
-// (Wayland) the formats that came with the offer are used; no data is read.
+// changes hands, and until it answers nothing counts as offered; it offers
+// text when a paste would find a text target among them (XSelectionReader).
+// Elsewhere (Wayland) the formats that came with the offer are used; no data
+// is read.
 #include <QObject>
 #include <memory>
 
@@ -20,9 +22,8 @@ public:
     static ClipboardOffer* instance();
     ~ClipboardOffer() override;
 
-    // Plain text, and rich text (HTML, Qt's rich text), as far as known now.
+    // Plain text, as far as known now.
     bool hasText() const { return text_; }
-    bool hasRichText() const { return richText_; }
     // False while another program's answer is awaited.
     bool isKnown() const { return known_; }
 
@@ -38,10 +39,9 @@ private:
 
     explicit ClipboardOffer(QObject* parent);
     void update();
-    void set(bool text, bool richText, bool known);
+    void set(bool text, bool known);
 
     bool text_ = false;
-    bool richText_ = false;
     bool known_ = false;
     std::unique_ptr<XQuestion> x_; // on X only
 };

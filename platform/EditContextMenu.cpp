@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QStyleHints>
 #include <QTextEdit>
 #include <array>
@@ -74,7 +73,6 @@ void showEditContextMenu(QWidget* edit, const QPoint& globalPosition) {
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool readOnly = isReadOnly(*edit);
-    const QPointer<QWidget> target(edit);
     for (const Row& row : kRows) {
         if (readOnly && !row.whenReadOnly)
             continue;
@@ -88,10 +86,8 @@ void showEditContextMenu(QWidget* edit, const QPoint& globalPosition) {
         if (!icon.isNull())
             action->setIcon(icon);
         action->setEnabled(canPerform(row.command, edit));
-        QObject::connect(action, &QAction::triggered, edit, [target, command = row.command] {
-            if (target)
-                perform(command, target);
-        });
+        QObject::connect(action, &QAction::triggered, edit,
+                         [edit, command = row.command] { perform(command, edit); });
     }
     menu->popup(globalPosition);
 }

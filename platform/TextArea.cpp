@@ -7,12 +7,8 @@
 #include "platform/XDropHandler.h"
 #include "platform/core/TextCodes.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -21,12 +17,6 @@
 namespace platform {
 
 namespace {
-
-// "\r\n" and "\r" as the "\n" the document takes for a line break.
-QString withNewlines(QString text) {
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
-        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
 
 // The first `length` characters, without half a surrogate pair at the end.
 QString cutTo(const QString& text, qsizetype length) {
@@ -66,31 +56,22 @@ int TextArea::maxLength() const {
 void TextArea::insertWithinLimit(const QString& text) {
     QTextCursor cursor = textCursor();
     const int kept = lengthOf(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
-    cursor.insertText(cutTo(withNewlines(text), std::max(0, maxLength() - kept)));
+    // An undo step of its own, as Qt's paste is; the cut to the limit joins it.
+    cursor.beginEditBlock();
+    cursor.insertText(cutTo(withLineFeeds(text), std::max(0, maxLength() - kept)));
+    cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        pasteInto(this, QClipboard::Clipboard);
-        event->accept();
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
+    if (!pasteOnKey(this, event))
+        QTextEdit::keyPressEvent(event);
 }
 
-// The text where the middle button went up, as Qt pastes it.
 void TextArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!isReadOnly()) {
-            setTextCursor(cursorForPosition(event->position().toPoint()));
-            pasteInto(this, QClipboard::Selection);
-        }
-        event->accept();
-        return;
-    }
-    QTextEdit::mouseReleaseEvent(event);
+    if (!pasteOnMiddleRelease(this, event))
+        QTextEdit::mouseReleaseEvent(event);
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* event) {
@@ -152,8 +133,8 @@ QString TextArea::Text() const {
 }
 
 void TextArea::SetText(const QString& text) {
-    const QString kept = cutTo(withNewlines(text), maxLength());
-    if (kept == withNewlines(Text()))
+    const QString kept = cutTo(withLineFeeds(text), maxLength());
+    if (kept == withLineFeeds(Text()))
         return;
     setPlainText(kept);
 }

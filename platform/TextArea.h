@@ -50,7 +50,7 @@ public:
     // The most characters the area holds now.
     int maxLength() const;
     // Inserts plain text at the caret, replacing the selection, cut to what
-    // the limit leaves room for.
+    // the limit leaves room for, as an undo step of its own.
     void insertWithinLimit(const QString& text);
     bool AutomaticallyCheckSpelling() const {
         return storedBool("AutomaticallyCheckSpelling", true);

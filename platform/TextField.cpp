@@ -10,13 +10,11 @@
 #include "platform/XDropHandler.h"
 #include "platform/core/TextCodes.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
 
@@ -113,23 +111,13 @@ void TextField::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
-        pasteInto(this, QClipboard::Clipboard);
-        event->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!pasteOnKey(this, event))
+        QLineEdit::keyPressEvent(event);
 }
 
-// The press has put the caret where the middle button went down.
 void TextField::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        if (!isReadOnly())
-            pasteInto(this, QClipboard::Selection);
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
+    if (!pasteOnMiddleRelease(this, event))
+        QLineEdit::mouseReleaseEvent(event);
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent* event) {

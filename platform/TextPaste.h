@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QString>
 
+class QKeyEvent;
 class QMimeData;
+class QMouseEvent;
 class QWidget;
 
 namespace platform {
@@ -20,13 +22,24 @@ bool isForeign(const QMimeData* data);
 // never through Qt's own readers: its drops come as XDropHandler's.
 bool readsForeignDataInBackground();
 
-// Pastes the clipboard, or the mouse selection, into a line edit or text
-// edit (and its subclasses). A newer paste takes the place of one still
+// Pastes the clipboard, or the mouse selection, into a line edit (a
+// TextField, say) or a TextArea. A newer paste takes the place of one still
 // waiting.
 void pasteInto(QWidget* edit, QClipboard::Mode mode);
 
-// Inserts plain text at the caret of an editable line edit or text edit,
-// replacing its selection, cut to its limit.
+// For a control's key press: the paste key pastes the clipboard into an
+// editable control, and is taken. False for any other key, left to the
+// control.
+bool pasteOnKey(QWidget* edit, QKeyEvent* event);
+
+// For a control's mouse release: the middle button, where there is a mouse
+// selection, pastes it into an editable control where the button went up,
+// and is taken. False for any other release, left to the control.
+bool pasteOnMiddleRelease(QWidget* edit, QMouseEvent* event);
+
+// Inserts plain text at the caret of an editable line edit or TextArea,
+// replacing its selection, cut to its limit, as an undo step of its own;
+// into any other widget nothing.
 void insertPlainText(QWidget* edit, const QString& text);
 
 } // namespace platform

@@ -1,30 +1,20 @@
 #include "platform/XDropHandler.h"
 
+#include "platform/TextArea.h"
 #include "platform/TextPaste.h"
 #include "platform/XSelectionReader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
 
 namespace platform {
-
-namespace {
-
-// A text edit's caret where the text was dropped.
-template <class Edit> QTextCursor dropCursor(Edit& edit, QWidget& top, QPoint local) {
-    return edit.cursorForPosition(edit.viewport()->mapFrom(&top, local));
-}
-
-} // namespace
 
 void XDropHandler::ensure() {
     static QPointer<XDropHandler> handler;
@@ -42,19 +32,14 @@ XDropHandler::XDropHandler(xcb_connection_t* connection, QObject* parent)
     root_ = xcb_setup_roots_iterator(setup).data->root;
     idBase_ = setup->resource_id_base;
     idMask_ = setup->resource_id_mask;
-    enter_ = XSelectionReader::intern(connection_, "XdndEnter");
-    position_ = XSelectionReader::intern(connection_, "XdndPosition");
-    leave_ = XSelectionReader::intern(connection_, "XdndLeave");
-    drop_ = XSelectionReader::intern(connection_, "XdndDrop");
-    finished_ = XSelectionReader::intern(connection_, "XdndFinished");
-    typeList_ = XSelectionReader::intern(connection_, "XdndTypeList");
-    actionCopy_ = XSelectionReader::intern(connection_, "XdndActionCopy");
-    selection_ = XSelectionReader::intern(connection_, "XdndSelection");
+    const XSelectionReader::AtomSlot atoms[] = {
+        {"XdndEnter", &enter_},           {"XdndPosition", &position_},
+        {"XdndLeave", &leave_},           {"XdndDrop", &drop_},
+        {"XdndFinished", &finished_},     {"XdndTypeList", &typeList_},
+        {"XdndActionCopy", &actionCopy_}, {"XdndSelection", &selection_},
+    };
+    XSelectionReader::intern(connection_, atoms);
     qGuiApp->installNativeEventFilter(this);
-}
-
-XDropHandler::~XDropHandler() {
-    qGuiApp->removeNativeEventFilter(this);
 }
 
 // Every window of this process has an id from the range the server gave its
@@ -102,9 +87,9 @@ bool XDropHandler::nativeEventFilter(const QByteArray& type, void* message, qint
     return false;
 }
 
-// The editable text control under the drop, and the drop's position in the
-// window, or nullptr.
-QWidget* XDropHandler::textControlAt(const Drag& drag, QPoint* local) const {
+// The editable text control under the drop, and the drop's point in its
+// coordinates, or nullptr.
+QWidget* XDropHandler::textControlAt(const Drag& drag, QPoint* at) const {
     QWidget* top = QWidget::find(drag.window);
     if (!top)
         return nullptr;
@@ -115,15 +100,19 @@ QWidget* XDropHandler::textControlAt(const Drag& drag, QPoint* local) const {
     if (!reply)
         return nullptr;
     const qreal ratio = top->devicePixelRatioF();
-    *local = QPointF(reply->dst_x / ratio, reply->dst_y / ratio).toPoint();
+    const QPoint local = QPointF(reply->dst_x / ratio, reply->dst_y / ratio).toPoint();
     std::free(reply);
-    for (QWidget* widget = top->childAt(*local); widget; widget = widget->parentWidget()) {
+    const auto take = [&](QWidget* control, bool readOnly) -> QWidget* {
+        if (readOnly || !control->acceptDrops())
+            return nullptr;
+        *at = control->mapFrom(top, local);
+        return control;
+    };
+    for (QWidget* widget = top->childAt(local); widget; widget = widget->parentWidget()) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            return edit->isReadOnly() || !edit->acceptDrops() ? nullptr : edit;
-        if (auto* edit = qobject_cast<QTextEdit*>(widget))
-            return edit->isReadOnly() || !edit->acceptDrops() ? nullptr : edit;
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
-            return edit->isReadOnly() || !edit->acceptDrops() ? nullptr : edit;
+            return take(edit, edit->isReadOnly());
+        if (auto* area = qobject_cast<TextArea*>(widget))
+            return take(area, area->isReadOnly());
         if (widget == top)
             break;
     }
@@ -150,36 +139,30 @@ std::vector<xcb_atom_t> XDropHandler::typesOf(const Drag& drag) const {
 }
 
 void XDropHandler::drop(const Drag& drag, xcb_timestamp_t time) {
-    QPoint local;
-    QWidget* target = textControlAt(drag, &local);
+    QPoint at;
+    QWidget* target = textControlAt(drag, &at);
     const std::vector<xcb_atom_t> types = target ? typesOf(drag) : std::vector<xcb_atom_t>{};
     if (!target || types.empty()) {
         finished(drag, false);
         return;
     }
-    QWidget* top = QWidget::find(drag.window);
-    // Where the text goes: a text edit's cursor follows later edits.
+    // Where the text goes: an area's cursor follows later edits.
     int linePosition = 0;
-    QTextCursor textPosition;
+    QTextCursor areaPosition;
     if (auto* edit = qobject_cast<QLineEdit*>(target))
-        linePosition = edit->cursorPositionAt(edit->mapFrom(top, local));
-    else if (auto* edit = qobject_cast<QTextEdit*>(target))
-        textPosition = dropCursor(*edit, *top, local);
-    else if (auto* edit = qobject_cast<QPlainTextEdit*>(target))
-        textPosition = dropCursor(*edit, *top, local);
+        linePosition = edit->cursorPositionAt(at);
+    else if (auto* area = qobject_cast<TextArea*>(target))
+        areaPosition = area->cursorForPosition(area->viewport()->mapFrom(area, at));
     XSelectionReader::instance()->read(
         selection_, time, types,
-        [self = QPointer<const XDropHandler>(this), drag, linePosition, textPosition,
+        [self = QPointer<const XDropHandler>(this), drag, linePosition, areaPosition,
          control = QPointer<QWidget>(target)](std::optional<QString> text) {
             const bool accepted = text && control;
             if (accepted) {
-                if (auto* edit = qobject_cast<QLineEdit*>(control.data())) {
+                if (auto* edit = qobject_cast<QLineEdit*>(control.data()))
                     edit->setCursorPosition(std::min<int>(linePosition, edit->text().size()));
-                } else if (auto* edit = qobject_cast<QTextEdit*>(control.data())) {
-                    edit->setTextCursor(textPosition);
-                } else if (auto* edit = qobject_cast<QPlainTextEdit*>(control.data())) {
-                    edit->setTextCursor(textPosition);
-                }
+                else if (auto* area = qobject_cast<TextArea*>(control.data()))
+                    area->setTextCursor(areaPosition);
                 insertPlainText(control, *text);
             }
             if (self)

@@ -22,7 +22,6 @@ public:
     // Makes the application's one on Qt's xcb platform, if not made yet
     // (owned by its QClipboard); nothing elsewhere.
     static void ensure();
-    ~XDropHandler() override;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
 
@@ -39,7 +38,7 @@ private:
     XDropHandler(xcb_connection_t* connection, QObject* parent);
     bool isOurs(xcb_window_t window) const;
     void drop(const Drag& drag, xcb_timestamp_t time);
-    QWidget* textControlAt(const Drag& drag, QPoint* local) const;
+    QWidget* textControlAt(const Drag& drag, QPoint* at) const;
     std::vector<xcb_atom_t> typesOf(const Drag& drag) const;
     void finished(const Drag& drag, bool accepted) const;
 

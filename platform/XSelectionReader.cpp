@@ -14,13 +14,13 @@ namespace platform {
 
 namespace {
 
+// How long one read waits for the owner in all, targets, data and every
+// incremental chunk together.
+constexpr int kReadDeadlineMs = 1000;
+
 // The longest text a control holds, in UTF-8 at its widest; bytes past it
 // are never kept.
 constexpr std::uint32_t kMaxBytes = static_cast<std::uint32_t>(kTextCeiling) * 4;
-
-// The targets read as text, the most wanted first; never rich text.
-constexpr std::array<const char*, 5> kTextTargetNames{"UTF8_STRING", "text/plain;charset=utf-8",
-                                                      "STRING", "TEXT", "text/plain"};
 
 // STRING is Latin-1; every other text target is read as UTF-8. Owners often
 // end a text with a NUL.
@@ -32,13 +32,24 @@ QString decode(xcb_atom_t type, QByteArray bytes) {
 
 } // namespace
 
+void XSelectionReader::intern(xcb_connection_t* connection, std::span<const AtomSlot> atoms) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(atoms.size());
+    for (const AtomSlot& slot : atoms) {
+        cookies.push_back(xcb_intern_atom(
+            connection, 0, static_cast<std::uint16_t>(std::strlen(slot.name)), slot.name));
+    }
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        *atoms[i].atom = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+    }
+}
+
 xcb_atom_t XSelectionReader::intern(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
+    xcb_atom_t atom = XCB_NONE;
+    const AtomSlot slot{name, &atom};
+    intern(connection, {&slot, 1});
     return atom;
 }
 
@@ -58,12 +69,13 @@ XSelectionReader* XSelectionReader::instance() {
 XSelectionReader::XSelectionReader(xcb_connection_t* connection, QObject* parent)
     : QObject(parent), connection_(connection) {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    clipboard_ = intern(connection_, "CLIPBOARD");
-    targetsAtom_ = intern(connection_, "TARGETS");
-    incrAtom_ = intern(connection_, "INCR");
-    property_ = intern(connection_, "_PASTE_TEXT");
+    std::vector<AtomSlot> atoms{{"CLIPBOARD", &clipboard_},
+                                {"TARGETS", &targetsAtom_},
+                                {"INCR", &incrAtom_},
+                                {"_PASTE_TEXT", &property_}};
     for (std::size_t i = 0; i < kTextTargetNames.size(); ++i)
-        textTargets_[i] = intern(connection_, kTextTargetNames[i]);
+        atoms.push_back({kTextTargetNames[i], &textTargets_[i]});
+    intern(connection_, atoms);
     deadline_.setSingleShot(true);
     deadline_.setInterval(kReadDeadlineMs);
     connect(&deadline_, &QTimer::timeout, this, [this] { finish(std::nullopt); });
@@ -71,7 +83,6 @@ XSelectionReader::XSelectionReader(xcb_connection_t* connection, QObject* parent
 }
 
 XSelectionReader::~XSelectionReader() {
-    qGuiApp->removeNativeEventFilter(this);
     if (window_ != XCB_NONE) {
         xcb_destroy_window(connection_, window_);
         xcb_flush(connection_);

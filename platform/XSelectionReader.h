@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -23,9 +24,9 @@ namespace platform {
 
 // An owner's list of targets is foreign data: read this many at most.
 inline constexpr std::uint32_t kMaxTargets = 1024;
-// How long one read waits for the owner in all, targets, data and every
-// incremental chunk together.
-inline constexpr int kReadDeadlineMs = 1000;
+// The targets read as text, the most wanted first; never rich text.
+inline constexpr std::array kTextTargetNames{"UTF8_STRING", "text/plain;charset=utf-8", "STRING",
+                                             "TEXT", "text/plain"};
 
 class XSelectionReader : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -38,11 +39,24 @@ public:
     static XSelectionReader* instance();
     ~XSelectionReader() override;
 
+    // Where the atom of a name goes.
+    struct AtomSlot {
+        const char* name;
+        xcb_atom_t* atom;
+    };
+    // Fills each slot with the atom of its name, made if new: every request
+    // goes out before the first reply is awaited, one round trip for all.
+    static void intern(xcb_connection_t* connection, std::span<const AtomSlot> atoms);
     // The atom of a name, made if new; one round trip to the server.
     static xcb_atom_t intern(xcb_connection_t* connection, const char* name);
 
     xcb_connection_t* connection() const { return connection_; }
     xcb_atom_t clipboardAtom() const { return clipboard_; }
+    xcb_atom_t targetsAtom() const { return targetsAtom_; }
+
+    // The most wanted text target of those offered, the one a read takes;
+    // XCB_NONE when none is text.
+    xcb_atom_t textTarget(const xcb_atom_t* offered, std::size_t count) const;
 
     // Starts reading `selection` as text, as of `time` (XCB_CURRENT_TIME for
     // now). `targets` are the owner's formats when already known (a drag
@@ -67,7 +81,6 @@ private:
     void onProperty(const xcb_property_notify_event_t& event);
     void convert(xcb_atom_t target);
     std::optional<Property> take(std::uint32_t maxBytes);
-    xcb_atom_t textTarget(const xcb_atom_t* offered, std::size_t count) const;
     void finish(std::optional<QString> text);
 
     xcb_connection_t* connection_;
@@ -76,8 +89,8 @@ private:
     xcb_atom_t targetsAtom_ = XCB_NONE;
     xcb_atom_t incrAtom_ = XCB_NONE;
     xcb_atom_t property_ = XCB_NONE;
-    // The text targets, the most wanted first.
-    std::array<xcb_atom_t, 5> textTargets_{};
+    // The atoms of kTextTargetNames.
+    std::array<xcb_atom_t, kTextTargetNames.size()> textTargets_{};
 
     // The read in progress; its requestor window is its own, so that a late
     // answer to an older read can never be taken for it.

@@ -25,6 +25,7 @@
 // (A 1: it took the text). Ends at the end of stdin.
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -378,23 +379,29 @@ int main(int argc, char** argv) {
 
     std::string input;
     for (;;) {
-        drain(owner);
-        if (xcb_connection_has_error(owner.connection))
-            return 1;
         // Slow answers fall due.
         const Clock::time_point now = Clock::now();
-        int timeout = -1;
         for (auto it = owner.delayed.begin(); it != owner.delayed.end();) {
             if (it->due <= now) {
                 answer(owner, it->request);
                 it = owner.delayed.erase(it);
-                continue;
+            } else {
+                ++it;
             }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(it->due - now).count() + 1;
-            timeout =
-                timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
-            ++it;
+        }
+        // Sending may have read events into xcb's queue, and poll does not
+        // wake for those: every one is handled before it waits.
+        drain(owner);
+        if (xcb_connection_has_error(owner.connection))
+            return 1;
+        // The first slow answer still to come; one that fell due meanwhile
+        // ends the wait at once.
+        const Clock::time_point later = Clock::now();
+        int timeout = -1;
+        for (const Delayed& delayed : owner.delayed) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(delayed.due - later);
+            const int ms = static_cast<int>(std::max<long long>(left.count(), 0));
+            timeout = timeout < 0 ? ms : std::min(timeout, ms);
         }
         pollfd ready[2] = {{xcb_get_file_descriptor(owner.connection), POLLIN, 0},
                            {STDIN_FILENO, POLLIN, 0}};

@@ -8,8 +8,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 struct Gesture {
@@ -24,20 +22,6 @@ void PrintTo(const Gesture& gesture, std::ostream* out) {
 
 class PasteCrashTest : public ::testing::TestWithParam<Gesture> {};
 
-// The window's point in root coordinates, as the server has it.
-QPoint rootOf(xcb_window_t window, QPoint local) {
-    xcb_connection_t* connection = qtConnection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        connection,
-        xcb_translate_coordinates(connection, window, root, static_cast<std::int16_t>(local.x()),
-                                  static_cast<std::int16_t>(local.y())),
-        nullptr);
-    const QPoint at = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
-    std::free(reply);
-    return at;
-}
-
 TEST_P(PasteCrashTest, NothingCopiedPastesNothingAndTheControlsCarryOn) {
     clearSelection("CLIPBOARD");
     clearSelection("PRIMARY");
@@ -47,7 +31,7 @@ TEST_P(PasteCrashTest, NothingCopiedPastesNothingAndTheControlsCarryOn) {
     const auto window = static_cast<xcb_window_t>(ready[1].toULong());
     const QPoint local = GetParam().area ? QPoint(ready[4].toInt(), ready[5].toInt())
                                          : QPoint(ready[2].toInt(), ready[3].toInt());
-    const QPoint at = rootOf(window, local);
+    const QPoint at = rootPosition(window, local);
 
     fakeClick(at, 1);
     if (GetParam().middle)

@@ -160,6 +160,23 @@ TEST_P(PasteTest, MiddleClickInsertsTheMouseSelectionWhereClicked) {
         << textOf(widget).toStdString();
 }
 
+// A paste is an undo step of its own: Ctrl+Z takes it back and leaves what
+// was typed just before it.
+TEST_P(PasteTest, CtrlZTakesBackThePasteAlone) {
+    ClipboardOwner owner({"offer", "名前"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    const QString before = textOf(widget);
+    select(widget, static_cast<int>(before.size()), 0);
+    fakeKey('a', false);
+    fakeKey('v', true);
+    ASSERT_TRUE(waitForText(widget, before + QStringLiteral("a名前")))
+        << textOf(widget).toStdString();
+    fakeKey('z', true);
+    EXPECT_TRUE(waitForText(widget, before + QStringLiteral("a"))) << textOf(widget).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Controls, PasteTest, ::testing::Values(kField, kArea));
 
 // The Edit menu's Paste reads in the background too: it returns before the
@@ -337,6 +354,26 @@ TEST_P(DropTest, ASourceThatNeverAnswersGetsNothingInAndTheLoopKeepsRunning) {
     EXPECT_LT(watch.longestGapMs(), kStallMs);
     QTest::qWait(500);
     EXPECT_EQ(textOf(widget), before);
+}
+
+// In a field, as after Qt's own paste there, what is typed after a drop is
+// an undo step of its own: Ctrl+Z takes it back, then the drop.
+TEST_F(DropTest, CtrlZInAFieldTakesBackTypingAfterADropThenTheDrop) {
+    ClipboardOwner source({"--selection", "XdndSelection", "offer", "名前"});
+    ASSERT_TRUE(source.ready());
+    QWidget* widget = widgetOf(kField);
+    focus(widget);
+    const QString before = textOf(widget);
+    EXPECT_EQ(dropOn(source, widget), QByteArray("finished 1"));
+    ASSERT_TRUE(waitForText(widget, QStringLiteral("名前") + before));
+    fakeKey('a', false);
+    ASSERT_TRUE(waitForText(widget, QStringLiteral("名前a") + before));
+
+    fakeKey('z', true);
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前") + before))
+        << textOf(widget).toStdString();
+    fakeKey('z', true);
+    EXPECT_TRUE(waitForText(widget, before)) << textOf(widget).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, DropTest, ::testing::Values(kField, kArea));

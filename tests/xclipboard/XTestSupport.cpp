@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "menubar/MenuBar1.h"
 #include "platform/Runtime.h"
+#include "platform/XSelectionReader.h"
 #include "support/EventLoopRunner.h"
 
 #include <QGuiApplication>
@@ -11,8 +12,17 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xtest.h>
+
+namespace {
+
+// The server has handled everything this process sent before it.
+void roundTrip() {
+    xcb_connection_t* connection = qtConnection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+} // namespace
 
 LineProcess::LineProcess(const QString& program, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -60,10 +70,9 @@ ClipboardOwner::ClipboardOwner(const QStringList& arguments)
 }
 
 int ClipboardOwner::requests() {
-    // A round trip on Qt's connection: the server has handled everything
-    // this process sent, so the holder's own round trip sees it all.
-    xcb_connection_t* connection = qtConnection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // Everything this process sent is handled, so the holder's own round
+    // trip sees it all.
+    roundTrip();
     write("ping");
     const QByteArray pong = readLine();
     if (!pong.startsWith("pong "))
@@ -107,11 +116,6 @@ void fake(std::uint8_t type, std::uint8_t detail, QPoint root = {}) {
                         0);
 }
 
-void roundTrip() {
-    xcb_connection_t* connection = qtConnection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
 } // namespace
 
 void fakeClick(QPoint root, int button) {
@@ -134,31 +138,30 @@ void fakeKey(xcb_keysym_t keysym, bool control) {
     roundTrip();
 }
 
-QPoint rootPosition(const QWidget* widget, QPoint local) {
-    const QWidget* top = widget->window();
-    const QPoint inTop = widget->mapTo(top, local);
+QPoint rootPosition(xcb_window_t window, QPoint local) {
     xcb_connection_t* connection = qtConnection();
     const xcb_window_t rootWindow = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
         connection,
-        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(top->winId()), rootWindow,
-                                  static_cast<std::int16_t>(inTop.x()),
-                                  static_cast<std::int16_t>(inTop.y())),
+        xcb_translate_coordinates(connection, window, rootWindow,
+                                  static_cast<std::int16_t>(local.x()),
+                                  static_cast<std::int16_t>(local.y())),
         nullptr);
     const QPoint root = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
     std::free(reply);
     return root;
 }
 
+QPoint rootPosition(const QWidget* widget, QPoint local) {
+    const QWidget* top = widget->window();
+    return rootPosition(static_cast<xcb_window_t>(top->winId()), widget->mapTo(top, local));
+}
+
 void clearSelection(const char* name) {
     xcb_connection_t* connection = qtConnection();
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    if (reply)
-        xcb_set_selection_owner(connection, XCB_NONE, reply->atom, XCB_CURRENT_TIME);
-    std::free(reply);
+    const xcb_atom_t selection = platform::XSelectionReader::intern(connection, name);
+    if (selection != XCB_NONE)
+        xcb_set_selection_owner(connection, XCB_NONE, selection, XCB_CURRENT_TIME);
     roundTrip();
 }
 

@@ -60,7 +60,9 @@ xcb_connection_t* qtConnection();
 void fakeClick(QPoint root, int button);
 void fakeKey(xcb_keysym_t keysym, bool control);
 
-// A widget's point in root window coordinates, as the server has it.
+// An X window's point, or a widget's, in root window coordinates, as the
+// server has it.
+QPoint rootPosition(xcb_window_t window, QPoint local);
 QPoint rootPosition(const QWidget* widget, QPoint local);
 
 // Sets no owner for the selection: nothing copied.
