@@ -212,7 +212,9 @@ TEST_F(XPasteTest, AMillionFormatsCostNoMoreThanAFew) {
 }
 
 // An incremental transfer beyond the limit, announced at its true size or
-// at 2 GB, fills the control to the limit and no further.
+// at 2 GB, fills the control to the limit and no further. The chunks are
+// large enough that the whole transfer fits the paste's deadline on a loaded
+// machine (each chunk is a round trip between two processes).
 class IncrementalTest : public XPasteTest,
                         public ::testing::WithParamInterface<std::tuple<const char*, Control>> {};
 
@@ -234,7 +236,7 @@ TEST_P(IncrementalTest, TextIsCutAtTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Transfers, IncrementalTest,
                          ::testing::Combine(::testing::Values("incr 600000 65536 0",
-                                                              "incr 300000 4096 2147483648"),
+                                                              "incr 300000 32768 2147483648"),
                                             ::testing::Values(kField, kArea)));
 
 // The hero's HP field filled to the limit with digits by a paste: the
