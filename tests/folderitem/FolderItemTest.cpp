@@ -490,6 +490,100 @@ TEST(OpenAsPictureDecodeLimits, ALargeProgressivePhotoIsShownAndALargerOneRefuse
     EXPECT_LT(statusBytes("VmHWM") - peakBefore, 32 * 1024 * 1024);
 }
 
+// What reading a picture may take is counted before its pixels are decoded,
+// as the decoder really takes it: the whole picture at the size the decoder
+// writes it (8 bytes a pixel for a 16-bit PNG), a copy of it where Qt's
+// smooth reduction needs another format, and what the file brings that the
+// decoder keeps. Flat files of a few hundred kilobytes that once took 600 MB
+// to 3.9 GB are refused before their pixels, or read within the bound.
+struct PeakCase {
+    const char* label;
+    std::function<QByteArray()> make;
+    QSize shown;          // empty: refused
+    std::int64_t peakMiB; // the most reading it may raise the peak memory
+};
+
+void PrintTo(const PeakCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const QSize kIcon(256, 256);
+const QSize kLarge(3000, 2000);
+
+const PeakCase kPeakCases[] = {
+    // An icon's PNG goes to the PNG reader with its text: 20 compressed
+    // chunks of 7.7 MB each took 0.8 GB (100 took 3.9 GB and 8 s).
+    {"icon_whose_png_holds_compressed_text",
+     [] { return icoHolding(withCompressedTexts(flatPng({kIcon}), 20, 7'700'000), kIcon); }, kIcon,
+     16},
+    // ... and with no limit: the directory says 256 a side.
+    {"icon_whose_png_is_16_bit_7000_square",
+     [] {
+         return icoHolding(flatPng({QSize(7000, 7000), 16, 6}), kIcon);
+     },
+     {},
+     16},
+    {"png_16_bit_7000_square",
+     [] {
+         return flatPng({QSize(7000, 7000), 16, 6});
+     },
+     {},
+     16},
+    {"png_interlaced_10000_square",
+     [] {
+         return flatPng({QSize(10000, 10000), 8, 6, true});
+     },
+     {},
+     16},
+    {"bmp_rle8_10000_square", [] { return flatRle8Bmp(QSize(10000, 10000)); }, {}, 16},
+    // Within the limits: the whole picture (48, 24 and 6 MB) and the
+    // reduced one, without a copy where the conversion keeps the pixel size.
+    {"png_16_bit",
+     [] {
+         return flatPng({kLarge, 16, 6});
+     },
+     QSize(1024, 682), 64},
+    {"png_interlaced",
+     [] {
+         return flatPng({kLarge, 8, 6, true});
+     },
+     QSize(1024, 682), 36},
+    {"bmp_rle8", [] { return flatRle8Bmp(kLarge); }, QSize(1024, 682), 40},
+    // Qt's JPEG handler keeps every APP1 segment, appended, beside libjpeg's
+    // copy: 32 MiB of them took 96 MB on top of the file.
+    {"jpeg_with_32_MiB_of_app1_segments",
+     [] { return withSegments(encoded("JPEG"), 0xE1, 511, 65533); }, kPictureSize, 40},
+};
+
+class OpenAsPicturePeak : public ::testing::TestWithParam<PeakCase> {};
+
+TEST_P(OpenAsPicturePeak, TakesNoMoreMemoryThanCounted) {
+    const PeakCase& c = GetParam();
+    const QByteArray bytes = c.make();
+    ASSERT_LE(bytes.size(), FolderItem::kMaxFileBytes);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItem item = FolderItem(dir.path()).Child(QStringLiteral("picture.jpg"));
+    writeFile(item.Path(), bytes);
+
+    ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
+    const std::int64_t peakBefore = statusBytes("VmHWM");
+    const platform::PictureRef picture = item.OpenAsPicture();
+    const std::int64_t peak = statusBytes("VmHWM") - peakBefore;
+    if (c.shown.isEmpty()) {
+        EXPECT_EQ(picture, nullptr);
+    } else {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().size(), c.shown);
+    }
+    // AddressSanitizer's shadow and quarantine count too.
+    if (!underAddressSanitizer())
+        EXPECT_LT(peak, c.peakMiB * 1024 * 1024) << "memory taken to read it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenAsPicturePeak, ::testing::ValuesIn(kPeakCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(OpenAsPictureUnreadable, FileWithoutReadPermissionGivesNoPicture) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
