@@ -108,9 +108,11 @@ struct CodingCost {
     int perBlock;
     int perCoefficientFirst;  // sequential scans and progressive first scans
     int perCoefficientRefine; // progressive refinement scans
+    int perByteSequential;    // each byte of a sequential scan's data
+    int perByteProgressive;   // each byte of a progressive scan's data
 };
-constexpr CodingCost kHuffmanCost{150, 3, 8};
-constexpr CodingCost kArithmeticCost{250, 48, 48};
+constexpr CodingCost kHuffmanCost{150, 3, 8, 100, 200};
+constexpr CodingCost kArithmeticCost{250, 48, 48, 750, 750};
 
 // The fewest bits a Huffman-coded scan can spend on one block (codes are at
 // least a bit long): a DC code and an end-of-block code in a sequential
@@ -164,6 +166,7 @@ private:
     bool firstScanHasAll_ = false;
     int scans_ = 0;
     std::int64_t steps_ = 0;
+    std::int64_t dataBytes_ = 0;
     bool sawApp1_ = false;
     std::vector<std::pair<qsizetype, qsizetype>> leftOut_;
 };
@@ -301,13 +304,14 @@ std::optional<qsizetype> JpegWalk::scan(qsizetype at, qsizetype dataAt) {
             return std::nullopt;
         blocks += blocksOf(*component, count > 1);
     }
-    steps_ += blocks * perBlock;
-    if (steps_ > FolderItem::kMaxJpegDecodeSteps)
-        return std::nullopt;
-
     std::int64_t dataBytes = 0;
     const qsizetype dataEnd = skipScanData(dataAt, dataBytes);
     if (!arithmetic_ && dataBytes * 8 < blocks * minimumBitsPerBlock(progressive_, start))
+        return std::nullopt;
+    dataBytes_ += dataBytes;
+    steps_ += blocks * perBlock +
+              dataBytes * (progressive_ ? cost.perByteProgressive : cost.perByteSequential);
+    if (steps_ > FolderItem::kMaxJpegDecodeSteps)
         return std::nullopt;
     return dataEnd;
 }

@@ -76,7 +76,7 @@ public:
     // one of up to 58 megapixels in full colour with the standard
     // progression (4:2:0 colour: 99), or an arithmetic-coded one of up to 11.
     static constexpr int kMaxJpegScans = 256;
-    static constexpr std::int64_t kMaxJpegDecodeSteps = std::int64_t{4} * 1024 * 1024 * 1024;
+    static constexpr std::int64_t kMaxJpegDecodeSteps = std::int64_t{2} * 1024 * 1024 * 1024;
 
 private:
     QString path_;

@@ -3,11 +3,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -607,4 +610,46 @@ QByteArray flatPnm(char type, QSize size, int maxValue) {
         break;
     }
     return pnm + QByteArray(static_cast<qsizetype>(lineBytes * size.height()), '\0');
+}
+
+QByteArray noiseJpeg(QSize size, bool grey, bool progressive) {
+    QImage image(size, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    std::mt19937 random(17);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (qsizetype i = 0; i < image.bytesPerLine(); i += 4) {
+            const std::uint32_t value = random();
+            std::memcpy(line + i, &value,
+                        static_cast<std::size_t>(std::min<qsizetype>(4, image.bytesPerLine() - i)));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+QByteArray jpegtran(const QByteArray& jpeg, const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("jpegtran"), arguments);
+    if (!process.waitForStarted()) {
+        ADD_FAILURE() << "jpegtran does not start (install libjpeg-turbo-progs)";
+        return {};
+    }
+    process.write(jpeg);
+    process.closeWriteChannel();
+    QByteArray out;
+    while (process.waitForReadyRead(30000) || process.bytesAvailable() > 0)
+        out += process.readAllStandardOutput();
+    process.waitForFinished(30000);
+    out += process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << "jpegtran failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return out;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -115,3 +116,13 @@ QByteArray flatGif(QSize size);
 // A binary PBM (P4), PGM (P5) or PPM (P6) of that largest sample value
 // (over 255: two bytes a sample).
 QByteArray flatPnm(char type, QSize size, int maxValue = 255);
+
+// A JPEG of noise (every sample random, from a fixed seed) written by Qt at
+// quality 100: a picture of the densest detail, as much data as a picture
+// of its size can hold.
+QByteArray noiseJpeg(QSize size, bool grey, bool progressive);
+
+// The JPEG rewritten by jpegtran (libjpeg-turbo's, package
+// libjpeg-turbo-progs) with these arguments ("-arithmetic"): the same
+// coefficients, coded otherwise. Empty when jpegtran fails.
+QByteArray jpegtran(const QByteArray& jpeg, const QStringList& arguments);
