@@ -7,7 +7,9 @@
 //     picture_once ours|plain FILE
 //
 // prints "peak_bytes cpu_seconds real_seconds kept_width kept_height" (0 0
-// for a file that gives no picture).
+// for a file that gives no picture). Plain Qt reads without limits, as
+// PlainPictures says: Qt's own limit on the image a decoder allocates (128
+// MiB by default) is lifted, so that both sides decode what ours admits.
 #include "PlainPictures.h"
 #include "platform/FolderItem.h"
 
@@ -54,8 +56,9 @@ void warmUp() {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter(&buffer, format).write(small);
-        QImage::fromData(bytes, format)
-            .scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage reduced = QImage::fromData(bytes, format)
+                                   .scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        Q_UNUSED(reduced);
     }
     QImageReader::supportedImageFormats();
 }
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
     }
     QCoreApplication application(argc, argv);
     const bool ours = std::strcmp(argv[1], "ours") == 0;
+    if (!ours)
+        QImageReader::setAllocationLimit(0);
     const QString path = QString::fromLocal8Bit(argv[2]);
     warmUp();
     // The peak starts afresh from what is resident now.

@@ -89,21 +89,31 @@ QByteArray without(const QByteArray& data, const std::vector<std::pair<qsizetype
 
 // ---- JPEG ------------------------------------------------------------------
 
-// The cost model behind kMaxJpegDecodeSteps: what the entropy decoder
-// (libjpeg-turbo 2.1) does for one 8x8 block of one component in one scan,
-// in steps of about one machine instruction, measured with callgrind on
-// files made to cost the most per byte: a fixed part for the block, and a
-// part for each coefficient in the scan's spectral band (all 64 in a
-// sequential scan). A JPEG's steps are the sum over its scan headers, so
-// they are known before anything is decoded. Huffman coding needs bits in
-// the file for every coefficient a first scan walks through (an EOB run
-// skips the rest of a block for a few bits), which the file size bounds;
-// but a refinement scan checks every coefficient of its band in each block
-// even inside an EOB run (590 instructions a block for the whole AC band).
+// The cost model behind kMaxJpegDecodeSteps, in steps of about 0.2 ns of
+// decoding on a 2.6 GHz core (5 G steps a second). Two parts, both known
+// from the file before anything is decoded:
+//
+// What the entropy decoder (libjpeg-turbo 2.1) does for one 8x8 block of
+// one component in one scan, whatever data the scan holds, measured with
+// callgrind on files made to cost the most per byte (a step a machine
+// instruction; these run at 6 to 15 G instructions a second): a fixed part
+// for the block, and a part for each coefficient in the scan's spectral
+// band (all 64 in a sequential scan). Huffman coding needs bits in the
+// file for every coefficient a first scan walks through (an EOB run skips
+// the rest of a block for a few bits), which the data part covers; but a
+// refinement scan checks every coefficient of its band in each block even
+// inside an EOB run (590 instructions a block for the whole AC band).
 // Arithmetic coding decodes a decision for every coefficient, and a run of
 // likely decisions takes almost no bytes, or none at all: the decoder reads
-// missing data as zeros and goes on (2900 instructions a block for the whole
-// AC band, from 85 bytes a scan over a megapixel).
+// missing data as zeros and goes on (2900 instructions a block for the
+// whole AC band, from 85 bytes a scan over a megapixel).
+//
+// And what each byte of a scan's data costs, the more the denser the data:
+// measured in CPU time on noise at quality 100 and at lower amplitudes and
+// quality, in both codings, grey, 4:2:0 and full colour, baseline and
+// progressive, at full and reduced scale, after the block part: up to 15
+// ns a byte of Huffman-coded sequential data, 33 of progressive, and 123
+// of arithmetic-coded data (which spends about 700 instructions a byte).
 struct CodingCost {
     int perBlock;
     int perCoefficientFirst;  // sequential scans and progressive first scans
@@ -133,6 +143,7 @@ struct JpegComponent {
 
 // What the marker walk learns about a JPEG, and the bytes to decode.
 struct JpegFacts {
+    bool grey = false;                 // one component, which Qt decodes to 1 byte a pixel
     std::int64_t coefficientBytes = 0; // kept by the decoder for the whole picture
     QByteArray decodable;              // what Qt need not see left out, nothing after the end
 };
@@ -373,6 +384,7 @@ std::optional<JpegFacts> JpegWalk::run() {
     }
 
     JpegFacts facts;
+    facts.grey = components_.size() == 1;
     if (progressive_ || !firstScanHasAll_ || scans_ > 1) {
         for (const JpegComponent& c : components_)
             facts.coefficientBytes += blocksOf(c, true) * 64 * 2;
@@ -535,7 +547,7 @@ Plan planOf(const Prepared& prepared, QSize claimed, QSize kept, QImage::Format 
         // turned by its orientation.
         plan.decoderReduces = true;
         const QSize out = jpegOutputSize(claimed, kept);
-        const bool grey = format == QImage::Format_Grayscale8;
+        const bool grey = prepared.jpeg->grey;
         plan.bytes += prepared.jpeg->coefficientBytes +
                       imageBytes(out, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
         if (reducing)
@@ -706,7 +718,7 @@ PictureRef FolderItem::OpenAsPicture() const {
         break;
     }
     contents.reset();
-    prepared.gif = qstrcmp(signature->readerFormat, "gif") == 0;
+    prepared.gif = std::string_view(signature->readerFormat) == "gif";
 
     QBuffer buffer(&prepared.bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -723,10 +735,13 @@ PictureRef FolderItem::OpenAsPicture() const {
     const QSize kept = keptSize(claimed);
     // The orientation turns the picture after it is decoded and reduced.
     const QImageIOHandler::Transformations transformation = reader.transformation();
-    const Plan plan = planOf(prepared, claimed, kept, reader.imageFormat(), transformation);
+    // Qt's handlers name the format they decode to from the header (a
+    // JPEG's is known from its walk).
+    const QImage::Format format = prepared.jpeg ? QImage::Format_Invalid : reader.imageFormat();
+    const Plan plan = planOf(prepared, claimed, kept, format, transformation);
     if (plan.bytes > kMaxDecodeBytes)
         return nullptr;
-    if (plan.decoderReduces)
+    if (plan.decoderReduces && kept != claimed)
         reader.setScaledSize(kept);
 
     QImage image;
