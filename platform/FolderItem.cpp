@@ -567,10 +567,10 @@ Plan planOf(const Prepared& prepared, QSize claimed, QSize kept, QImage::Format 
         plan.bytes += imageBytes(kept, format);
         return plan;
     }
-    // The whole picture; the GIF handler keeps a second copy of the first
-    // frame when the frame is to be restored before the next. Then the
-    // picture converted for scaling (in place where its pixel size stays)
-    // and reduced.
+    // The whole picture, twice for a GIF (its handler keeps a copy of the
+    // first frame when the frame is to be restored before the next); then
+    // the picture converted for scaling (in place where its pixel size
+    // stays) and reduced.
     const std::int64_t full = imageBytes(claimed, format);
     plan.bytes += prepared.gif ? 2 * full : full;
     if (reducing) {
