@@ -629,8 +629,9 @@ TEST_P(OpenAsPicturePeak, TakesNoMoreMemoryThanCounted) {
         EXPECT_EQ(picture->image().size(), c.shown);
     }
     // AddressSanitizer's shadow and quarantine count too.
-    if (!underAddressSanitizer())
+    if (!underAddressSanitizer()) {
         EXPECT_LT(peak, c.peakMiB * 1024 * 1024) << "memory taken to read it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OpenAsPicturePeak, ::testing::ValuesIn(kPeakCases),
