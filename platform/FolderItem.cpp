@@ -25,8 +25,9 @@ constexpr std::int64_t kMiB = 1024 * 1024;
 
 // How a format's bytes are made ready for its decoder.
 enum class Kind {
-    Jpeg,  // marker walk: end, scans, cost, comments left out
-    Png,   // chunk walk: end, text chunks left out
+    Jpeg,  // marker walk: end, scans, cost, comments and profiles left out
+    Png,   // chunk walk: end, ancillary chunks but transparency left out
+    Ico,   // the first icon: a PNG one read as a PNG, any other as it is
     Plain, // given as they are
 };
 
@@ -46,7 +47,7 @@ constexpr Signature kSignatures[] = {
     {"BM"sv, Kind::Plain, "bmp"},           {"P1"sv, Kind::Plain, "pbm"},
     {"P4"sv, Kind::Plain, "pbm"},           {"P2"sv, Kind::Plain, "pgm"},
     {"P5"sv, Kind::Plain, "pgm"},           {"P3"sv, Kind::Plain, "ppm"},
-    {"P6"sv, Kind::Plain, "ppm"},           {"\0\0\1\0"sv, Kind::Plain, "ico"},
+    {"P6"sv, Kind::Plain, "ppm"},           {"\0\0\1\0"sv, Kind::Ico, "ico"},
 };
 
 const Signature* signatureOf(const QByteArray& data) {
@@ -88,28 +89,40 @@ QByteArray without(const QByteArray& data, const std::vector<std::pair<qsizetype
 
 // ---- JPEG ------------------------------------------------------------------
 
-// The cost model behind kMaxJpegDecodeSteps: what the entropy decoder
-// (libjpeg-turbo 2.1) does for one 8x8 block of one component in one scan,
-// in steps of about one machine instruction, measured with callgrind on
-// files made to cost the most per byte: a fixed part for the block, and a
-// part for each coefficient in the scan's spectral band (all 64 in a
-// sequential scan). A JPEG's steps are the sum over its scan headers, so
-// they are known before anything is decoded. Huffman coding needs bits in
-// the file for every coefficient a first scan walks through (an EOB run
-// skips the rest of a block for a few bits), which the file size bounds;
-// but a refinement scan checks every coefficient of its band in each block
-// even inside an EOB run (590 instructions a block for the whole AC band).
+// The cost model behind kMaxJpegDecodeSteps, in steps of about 0.2 ns of
+// decoding on a 2.6 GHz core (5 G steps a second). Two parts, both known
+// from the file before anything is decoded:
+//
+// What the entropy decoder (libjpeg-turbo 2.1) does for one 8x8 block of
+// one component in one scan, whatever data the scan holds, measured with
+// callgrind on files made to cost the most per byte (a step a machine
+// instruction; these run at 6 to 15 G instructions a second): a fixed part
+// for the block, and a part for each coefficient in the scan's spectral
+// band (all 64 in a sequential scan). Huffman coding needs bits in the
+// file for every coefficient a first scan walks through (an EOB run skips
+// the rest of a block for a few bits), which the data part covers; but a
+// refinement scan checks every coefficient of its band in each block even
+// inside an EOB run (590 instructions a block for the whole AC band).
 // Arithmetic coding decodes a decision for every coefficient, and a run of
 // likely decisions takes almost no bytes, or none at all: the decoder reads
-// missing data as zeros and goes on (2900 instructions a block for the whole
-// AC band, from 85 bytes a scan over a megapixel).
+// missing data as zeros and goes on (2900 instructions a block for the
+// whole AC band, from 85 bytes a scan over a megapixel).
+//
+// And what each byte of a scan's data costs, the more the denser the data:
+// measured in CPU time on noise at quality 100 and at lower amplitudes and
+// quality, in both codings, grey, 4:2:0 and full colour, baseline and
+// progressive, at full and reduced scale, after the block part: up to 15
+// ns a byte of Huffman-coded sequential data, 33 of progressive, and 123
+// of arithmetic-coded data (which spends about 700 instructions a byte).
 struct CodingCost {
     int perBlock;
     int perCoefficientFirst;  // sequential scans and progressive first scans
     int perCoefficientRefine; // progressive refinement scans
+    int perByteSequential;    // each byte of a sequential scan's data
+    int perByteProgressive;   // each byte of a progressive scan's data
 };
-constexpr CodingCost kHuffmanCost{150, 3, 8};
-constexpr CodingCost kArithmeticCost{250, 48, 48};
+constexpr CodingCost kHuffmanCost{150, 3, 8, 100, 200};
+constexpr CodingCost kArithmeticCost{250, 48, 48, 750, 750};
 
 // The fewest bits a Huffman-coded scan can spend on one block (codes are at
 // least a bit long): a DC code and an end-of-block code in a sequential
@@ -130,8 +143,9 @@ struct JpegComponent {
 
 // What the marker walk learns about a JPEG, and the bytes to decode.
 struct JpegFacts {
+    bool grey = false;                 // one component, which Qt decodes to 1 byte a pixel
     std::int64_t coefficientBytes = 0; // kept by the decoder for the whole picture
-    QByteArray decodable;              // comments left out, nothing after the end marker
+    QByteArray decodable;              // what Qt need not see left out, nothing after the end
 };
 
 class JpegWalk {
@@ -163,7 +177,9 @@ private:
     bool firstScanHasAll_ = false;
     int scans_ = 0;
     std::int64_t steps_ = 0;
-    std::vector<std::pair<qsizetype, qsizetype>> comments_;
+    std::int64_t dataBytes_ = 0;
+    bool sawApp1_ = false;
+    std::vector<std::pair<qsizetype, qsizetype>> leftOut_;
 };
 
 std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
@@ -299,13 +315,14 @@ std::optional<qsizetype> JpegWalk::scan(qsizetype at, qsizetype dataAt) {
             return std::nullopt;
         blocks += blocksOf(*component, count > 1);
     }
-    steps_ += blocks * perBlock;
-    if (steps_ > FolderItem::kMaxJpegDecodeSteps)
-        return std::nullopt;
-
     std::int64_t dataBytes = 0;
     const qsizetype dataEnd = skipScanData(dataAt, dataBytes);
     if (!arithmetic_ && dataBytes * 8 < blocks * minimumBitsPerBlock(progressive_, start))
+        return std::nullopt;
+    dataBytes_ += dataBytes;
+    steps_ += blocks * perBlock +
+              dataBytes * (progressive_ ? cost.perByteProgressive : cost.perByteSequential);
+    if (steps_ > FolderItem::kMaxJpegDecodeSteps)
         return std::nullopt;
     return dataEnd;
 }
@@ -343,8 +360,15 @@ std::optional<JpegFacts> JpegWalk::run() {
             return std::nullopt;
         const qsizetype body = at + 2;
         const qsizetype next = at + length;
-        if (marker == 0xFE) {
-            comments_.emplace_back(markerAt, next);
+        // Qt's handler keeps every comment as text, and every APP1 and APP2
+        // segment whole, appended: the first APP1 holds the orientation;
+        // the rest, and the colour profile, which a picture does not keep,
+        // stay out.
+        const bool keptApp1 = marker == 0xE1 && !sawApp1_;
+        if (marker == 0xE1)
+            sawApp1_ = true;
+        if (marker == 0xFE || marker == 0xE2 || (marker == 0xE1 && !keptApp1)) {
+            leftOut_.emplace_back(markerAt, next);
         } else if (marker == 0xDA) {
             const std::optional<qsizetype> dataEnd = scan(body, next);
             if (!dataEnd)
@@ -360,37 +384,31 @@ std::optional<JpegFacts> JpegWalk::run() {
     }
 
     JpegFacts facts;
+    facts.grey = components_.size() == 1;
     if (progressive_ || !firstScanHasAll_ || scans_ > 1) {
         for (const JpegComponent& c : components_)
             facts.coefficientBytes += blocksOf(c, true) * 64 * 2;
     }
-    facts.decodable = without(data_, comments_, at);
+    facts.decodable = without(data_, leftOut_, at);
     return facts;
-}
-
-// The pixels libjpeg produces when Qt's handler asks it for `scaled` out of
-// `full`: the picture at the next multiple of 1/8 above the wanted scale,
-// which Qt then reduces smoothly to `scaled`.
-std::int64_t jpegOutputBytes(QSize full, QSize scaled) {
-    std::int64_t pixels = std::int64_t{scaled.width()} * scaled.height();
-    if (scaled != full) {
-        const double f = std::min(double(full.width()) / scaled.width(),
-                                  double(full.height()) / scaled.height());
-        const int eighths = std::clamp(static_cast<int>(std::ceil(8 / f)), 1, 8);
-        pixels += ceilDiv(std::int64_t{full.width()} * eighths, 8) *
-                  ceilDiv(std::int64_t{full.height()} * eighths, 8);
-    }
-    return pixels * 4;
 }
 
 // ---- PNG -------------------------------------------------------------------
 
-// The PNG without its text chunks (tEXt, zTXt, iTXt: a compressed one can
-// inflate to megabytes) and without anything after IEND, or nothing when
-// it is cut before IEND.
-std::optional<QByteArray> pngWithoutText(const QByteArray& data) {
+struct PngFacts {
+    QByteArray decodable;
+    bool interlaced = false;
+};
+
+// The PNG with only the chunks that make its pixels: the critical ones and
+// the transparency (tRNS). Text (a compressed chunk can inflate to
+// megabytes), colour profiles and every other ancillary chunk, which libpng
+// would decompress or keep and the picture would not, are left out, and so
+// is anything after IEND. Nothing when it is cut before IEND.
+std::optional<PngFacts> pngWalk(const QByteArray& data) {
     constexpr qsizetype kSignatureBytes = 8;
-    std::vector<std::pair<qsizetype, qsizetype>> text;
+    PngFacts facts;
+    std::vector<std::pair<qsizetype, qsizetype>> leftOut;
     qsizetype at = kSignatureBytes;
     while (at + 12 <= data.size()) {
         const std::uint32_t length = bigEndian32(data, at);
@@ -398,13 +416,43 @@ std::optional<QByteArray> pngWithoutText(const QByteArray& data) {
         if (length > std::uint32_t{0x7FFFFFFF} || length > std::uint64_t(data.size() - at - 12))
             return std::nullopt;
         const qsizetype next = at + 12 + static_cast<qsizetype>(length);
-        if (type == "tEXt" || type == "zTXt" || type == "iTXt")
-            text.emplace_back(at, next);
-        if (type == "IEND")
-            return without(data, text, next);
+        const bool ancillary = (type[0] & 0x20) != 0;
+        if (ancillary && type != "tRNS")
+            leftOut.emplace_back(at, next);
+        if (type == "IHDR" && length >= 13)
+            facts.interlaced = byteAt(data, at + 8 + 12) != 0;
+        if (type == "IEND") {
+            facts.decodable = without(data, leftOut, next);
+            return facts;
+        }
         at = next;
     }
     return std::nullopt;
+}
+
+// ---- ICO -------------------------------------------------------------------
+
+unsigned littleEndian16(const QByteArray& data, qsizetype i) {
+    return byteAt(data, i) | (byteAt(data, i + 1) << 8);
+}
+
+std::uint32_t littleEndian32(const QByteArray& data, qsizetype i) {
+    return littleEndian16(data, i) | (std::uint32_t{littleEndian16(data, i + 2)} << 16);
+}
+
+// Where the first icon of an icon file lies (the one Qt's handler reads), or
+// nothing when the directory has none or points outside the file, which
+// Qt's handler refuses too.
+std::optional<std::pair<qsizetype, qsizetype>> firstIcon(const QByteArray& data) {
+    constexpr qsizetype kDirectory = 6;
+    constexpr qsizetype kEntry = 16;
+    if (data.size() < kDirectory + kEntry || littleEndian16(data, 4) == 0)
+        return std::nullopt;
+    const std::uint32_t bytes = littleEndian32(data, kDirectory + 8);
+    const std::uint32_t offset = littleEndian32(data, kDirectory + 12);
+    if (offset > std::uint64_t(data.size()) || bytes > std::uint64_t(data.size()) - offset)
+        return std::nullopt;
+    return std::pair{static_cast<qsizetype>(offset), static_cast<qsizetype>(bytes)};
 }
 
 // ---- decoding ----------------------------------------------------------------
@@ -416,6 +464,123 @@ QSize keptSize(QSize size) {
     QSize kept =
         size.scaled(FolderItem::kMaxPictureSide, FolderItem::kMaxPictureSide, Qt::KeepAspectRatio);
     return kept.expandedTo(QSize(1, 1));
+}
+
+// A file made ready for its decoder, and what its walk learnt.
+struct Prepared {
+    QByteArray bytes;
+    std::optional<JpegFacts> jpeg;
+    bool png = false;
+    bool interlaced = false; // an interlaced PNG
+    bool gif = false;
+};
+
+// The bytes of an image of `size` in `format`, laid out as QImage lays it.
+std::int64_t imageBytes(QSize size, QImage::Format format) {
+    const std::int64_t bits = QImage::toPixelFormat(format).bitsPerPixel();
+    return ceilDiv(std::int64_t{size.width()} * bits, 32) * 4 * size.height();
+}
+
+// The format Qt's smooth scaling works in for an image of `format`: it
+// converts any other first, into a copy of the whole image. Converted here
+// instead, the image is converted in place where the pixel size stays.
+QImage::Format scalingFormat(QImage::Format format, bool alpha) {
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return format;
+    case QImage::Format_RGBA64:
+    case QImage::Format_Grayscale16:
+        return QImage::Format_RGBA64_Premultiplied;
+    default:
+        return alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    }
+}
+
+// The image reduced to `kept` by Qt's smooth scaling, as QImageReader
+// reduces it, without the copy that scaling makes of an image in a format
+// it does not take.
+QImage reduced(QImage image, QSize kept) {
+    image.convertTo(scalingFormat(image.format(), image.hasAlphaChannel()));
+    return image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// How a picture is decoded, and the memory that takes at its peak: the
+// file's bytes, which stay until the end, and every image made on the way.
+struct Plan {
+    bool decoderReduces = false; // the decoder is asked for the kept size
+    std::int64_t bytes = 0;
+};
+
+// Besides the pixels, a decoder keeps a few lines of the picture (libpng
+// and Qt's reduction while reading a PNG at most 40 bytes a pixel of one
+// line, libjpeg a few lines of each component) and a pointer to each line.
+constexpr std::int64_t kLineBytesPerPixel = 64;
+constexpr std::int64_t kBytesPerLine = 16;
+
+// The pixels libjpeg produces when Qt's handler asks it for `kept` out of
+// `full`: the picture at the next multiple of 1/8 above the wanted scale,
+// which Qt then reduces smoothly to `kept`.
+QSize jpegOutputSize(QSize full, QSize kept) {
+    if (kept == full)
+        return full;
+    const double f =
+        std::min(double(full.width()) / kept.width(), double(full.height()) / kept.height());
+    const int eighths = std::clamp(static_cast<int>(std::ceil(8 / f)), 1, 8);
+    return QSize(static_cast<int>(ceilDiv(std::int64_t{full.width()} * eighths, 8)),
+                 static_cast<int>(ceilDiv(std::int64_t{full.height()} * eighths, 8)));
+}
+
+Plan planOf(const Prepared& prepared, QSize claimed, QSize kept, QImage::Format format,
+            QImageIOHandler::Transformations transformation) {
+    const bool reducing = kept != claimed;
+    const std::int64_t keptBytes = imageBytes(kept, QImage::Format_ARGB32);
+    Plan plan;
+    // The file's bytes, the lines, and the picture as it is kept.
+    plan.bytes = prepared.bytes.size() + kLineBytesPerPixel * claimed.width() +
+                 kBytesPerLine * claimed.height() + keptBytes;
+    if (prepared.jpeg) {
+        // The coefficients, libjpeg's output at its scale (a grey picture
+        // is converted to colour before Qt reduces it), and the picture
+        // turned by its orientation.
+        plan.decoderReduces = true;
+        const QSize out = jpegOutputSize(claimed, kept);
+        const bool grey = prepared.jpeg->grey;
+        plan.bytes += prepared.jpeg->coefficientBytes +
+                      imageBytes(out, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        if (reducing)
+            plan.bytes += (grey ? imageBytes(out, QImage::Format_RGB32) : 0) + keptBytes;
+        if (transformation != QImageIOHandler::TransformationNone)
+            plan.bytes += keptBytes;
+        return plan;
+    }
+    // Qt's GIF handler names no format before it reads: its pixels are 4
+    // bytes.
+    if (format == QImage::Format_Invalid)
+        format = QImage::Format_ARGB32;
+    if (prepared.png && reducing && !prepared.interlaced &&
+        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32)) {
+        // An 8-bit colour PNG read line by line and reduced as it is read.
+        plan.decoderReduces = true;
+        plan.bytes += imageBytes(kept, format);
+        return plan;
+    }
+    // The whole picture, twice for a GIF (its handler keeps a copy of the
+    // first frame when the frame is to be restored before the next); then
+    // the picture converted for scaling (in place where its pixel size
+    // stays) and reduced.
+    const std::int64_t full = imageBytes(claimed, format);
+    plan.bytes += prepared.gif ? 2 * full : full;
+    if (reducing) {
+        const QImage::Format scaling = scalingFormat(format, true);
+        if (QImage::toPixelFormat(scaling).bitsPerPixel() !=
+            QImage::toPixelFormat(format).bitsPerPixel())
+            plan.bytes += imageBytes(claimed, scaling);
+        plan.bytes += imageBytes(kept, scaling);
+    }
+    return plan;
 }
 
 // Qt's limit on the image a decoder allocates is one for the process;
@@ -514,31 +679,48 @@ PictureRef FolderItem::OpenAsPicture() const {
     if (signature == nullptr)
         return nullptr;
 
+    // An icon file's first icon may be a whole PNG, which Qt's handler hands
+    // to the PNG reader as it is: it is read here as any PNG is, under the
+    // same rules. An icon of any other kind is at most 256 a side.
+    if (signature->kind == Kind::Ico) {
+        const auto icon = firstIcon(*contents);
+        if (!icon)
+            return nullptr;
+        const Signature* inner = signatureOf(contents->mid(icon->first, 8));
+        if (inner != nullptr && inner->kind == Kind::Png) {
+            *contents = contents->mid(icon->first, icon->second);
+            signature = inner;
+        }
+    }
+
     // Made ready before the decoder sees a byte: Qt's handlers read text
     // chunks and comments while they read the header.
-    QByteArray bytes;
-    std::optional<JpegFacts> jpeg;
+    Prepared prepared;
     switch (signature->kind) {
     case Kind::Jpeg:
-        jpeg = JpegWalk(*contents).run();
-        if (!jpeg)
+        prepared.jpeg = JpegWalk(*contents).run();
+        if (!prepared.jpeg)
             return nullptr;
-        bytes = std::move(jpeg->decodable);
+        prepared.bytes = std::move(prepared.jpeg->decodable);
         break;
     case Kind::Png: {
-        std::optional<QByteArray> png = pngWithoutText(*contents);
+        std::optional<PngFacts> png = pngWalk(*contents);
         if (!png)
             return nullptr;
-        bytes = std::move(*png);
+        prepared.bytes = std::move(png->decodable);
+        prepared.png = true;
+        prepared.interlaced = png->interlaced;
         break;
     }
+    case Kind::Ico:
     case Kind::Plain:
-        bytes = std::move(*contents);
+        prepared.bytes = std::move(*contents);
         break;
     }
     contents.reset();
+    prepared.gif = std::string_view(signature->readerFormat) == "gif";
 
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&prepared.bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, signature->readerFormat);
     reader.setAutoDetectImageFormat(false);
@@ -551,21 +733,26 @@ PictureRef FolderItem::OpenAsPicture() const {
         claimed.height() > kMaxSide)
         return nullptr;
     const QSize kept = keptSize(claimed);
-    const std::int64_t decodeBytes = jpeg ? jpeg->coefficientBytes + jpegOutputBytes(claimed, kept)
-                                          : std::int64_t{claimed.width()} * claimed.height() * 4;
-    if (decodeBytes > kMaxDecodeBytes)
-        return nullptr;
-    if (kept != claimed)
-        reader.setScaledSize(kept);
     // The orientation turns the picture after it is decoded and reduced.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QImageIOHandler::Transformations transformation = reader.transformation();
+    // Qt's handlers name the format they decode to from the header (a
+    // JPEG's is known from its walk).
+    const QImage::Format format = prepared.jpeg ? QImage::Format_Invalid : reader.imageFormat();
+    const Plan plan = planOf(prepared, claimed, kept, format, transformation);
+    if (plan.bytes > kMaxDecodeBytes)
+        return nullptr;
+    if (plan.decoderReduces && kept != claimed)
+        reader.setScaledSize(kept);
 
     QImage image;
     {
         const AllocationLimit limit(kMaxDecodeBytes);
         if (!reader.read(&image))
             return nullptr;
+        if (!plan.decoderReduces && image.size() == claimed && kept != claimed)
+            image = reduced(std::move(image), kept);
     }
+    const bool turned = transformation & QImageIOHandler::TransformationRotate90;
     if (image.isNull() || image.size() != (turned ? kept.transposed() : kept))
         return nullptr;
     image = pixelsOnly(std::move(image));

@@ -3,7 +3,7 @@
 # on the command line. Quiet when everything is already there.
 set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev fonts-noto-cjk clang-format
-    libxcb1-dev libxcb-xtest0-dev xvfb xauth "$@")
+    libxcb1-dev libxcb-xtest0-dev xvfb xauth zlib1g-dev libjpeg-turbo-progs "$@")
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -107,6 +107,11 @@ const BadPicture kBadPictures[] = {
          writeFile(path, arithmeticRefinementBomb(QSize(1024, 1024),
                                                   platform::FolderItem::kMaxJpegScans));
      }},
+    {"png_16_bit_7000_square",
+     [](const QString& path, const QByteArray&) {
+         // 380 KB that Qt decodes at 8 bytes a pixel, then copies to reduce.
+         writeFile(path, flatPng({QSize(7000, 7000), 16, 6}));
+     }},
     {"larger_than_32_MiB",
      [](const QString& path, const QByteArray& good) {
          // A real JPEG padded with zeros (sparse on disk), still ending well.

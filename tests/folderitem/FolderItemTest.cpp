@@ -245,10 +245,10 @@ const ScanCase kScanCases[] = {
      kSmall, true},
     // Within the scan limit, but every repeat of the last scan (the whole AC
     // band of the luma's 131072 blocks, refined, in a few bytes) costs the
-    // decoder 86 M steps: 40 scans in all are within the cost limit, 100
+    // decoder 86 M steps: 20 scans in all are within the cost limit, 100
     // are not.
     {"some_scans_repeated_over_eight_megapixels",
-     [] { return withScans(progressiveJpeg(kEightMegapixels, JpegContent::Flat), 40); },
+     [] { return withScans(progressiveJpeg(kEightMegapixels, JpegContent::Flat), 20); },
      kEightMegapixels, true},
     {"too_many_scans_for_its_size",
      [] { return withScans(progressiveJpeg(kEightMegapixels, JpegContent::Flat), 100); },
@@ -334,6 +334,58 @@ platform::PictureRef openBytes(const QByteArray& bytes, const QString& name = "p
     writeFile(item.Path(), bytes);
     return item.OpenAsPicture();
 }
+
+// JPEGs as dense as a picture of their size can be (noise at quality 100),
+// in both codings, grey and colour, baseline and progressive. Decoding such
+// data takes time for each byte of it, arithmetic coding about 100 ns: a
+// 2000 x 2000 one took 0.8 s, a 3300 x 3300 one 4 s, where the steps
+// counted from the scan headers alone said a tenth of that. The densest
+// Huffman-coded ones of that size still decode in a tenth of a second.
+struct DenseCase {
+    const char* label;
+    QSize size;
+    bool grey;
+    bool progressive;
+    bool arithmetic;
+    bool loads;
+};
+
+void PrintTo(const DenseCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const QSize kDense(2000, 2000);
+
+const DenseCase kDenseCases[] = {
+    {"huffman_colour_baseline", kDense, false, false, false, true},
+    {"huffman_colour_progressive", kDense, false, true, false, true},
+    {"huffman_grey_baseline", kDense, true, false, false, true},
+    {"huffman_grey_progressive", kDense, true, true, false, true},
+    {"arithmetic_colour_progressive", kDense, false, true, true, false},
+    {"arithmetic_grey_baseline", kDense, true, false, true, false},
+    {"arithmetic_colour_baseline_of_a_third_megapixel", QSize(600, 600), false, false, true, true},
+};
+
+class OpenAsPictureDense : public ::testing::TestWithParam<DenseCase> {};
+
+TEST_P(OpenAsPictureDense, IsShownOnlyWhenItsDataDecodesQuickly) {
+    const DenseCase& c = GetParam();
+    QByteArray jpeg = noiseJpeg(c.size, c.grey, c.progressive);
+    if (c.arithmetic)
+        jpeg = jpegtran(jpeg, {QStringLiteral("-arithmetic")});
+    ASSERT_FALSE(jpeg.isEmpty());
+    ASSERT_LE(jpeg.size(), FolderItem::kMaxFileBytes);
+    const platform::PictureRef picture = openBytes(jpeg);
+    if (c.loads) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().size(), keptSizeOf(c.size));
+    } else {
+        EXPECT_EQ(picture, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenAsPictureDense, ::testing::ValuesIn(kDenseCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // A picture whose left half is red and right half blue.
 QImage halves(QSize size) {
@@ -472,15 +524,15 @@ TEST(OpenAsPictureText, PngTextChunksAreNotKept) {
 
 // A progressive JPEG keeps its coefficients for the whole picture while it
 // is decoded, however small it is decoded: 2 bytes for each of 64 per 8x8
-// block of each component. An ordinary 50-megapixel photo in full colour
-// with the standard progression takes 288 MiB; one of 100 megapixels would
-// take 572 MiB and is refused before any of it is decoded.
+// block of each component. A 25-megapixel photo in full colour with the
+// standard progression takes 144 MiB and is shown; one of 100 megapixels
+// would take 572 MiB and is refused before any of it is decoded.
 TEST(OpenAsPictureDecodeLimits, ALargeProgressivePhotoIsShownAndALargerOneRefusedUndecoded) {
-    const QSize photo(8192, 6144);
+    const QSize photo(6144, 4096);
     const platform::PictureRef shown =
         openBytes(builtJpeg({photo, 3, JpegCoding::Huffman, true, standardProgression()}));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->image().size(), QSize(1024, 768));
+    EXPECT_EQ(shown->image().size(), QSize(1024, 682));
 
     const QByteArray larger =
         builtJpeg({QSize(10000, 10000), 3, JpegCoding::Huffman, true, standardProgression()});
@@ -489,6 +541,101 @@ TEST(OpenAsPictureDecodeLimits, ALargeProgressivePhotoIsShownAndALargerOneRefuse
     EXPECT_EQ(openBytes(larger), nullptr);
     EXPECT_LT(statusBytes("VmHWM") - peakBefore, 32 * 1024 * 1024);
 }
+
+// What reading a picture may take is counted before its pixels are decoded,
+// as the decoder really takes it: the whole picture at the size the decoder
+// writes it (8 bytes a pixel for a 16-bit PNG), a copy of it where Qt's
+// smooth reduction needs another format, and what the file brings that the
+// decoder keeps. Flat files of a few hundred kilobytes that once took 600 MB
+// to 3.9 GB are refused before their pixels, or read within the bound.
+struct PeakCase {
+    const char* label;
+    std::function<QByteArray()> make;
+    QSize shown;          // empty: refused
+    std::int64_t peakMiB; // the most reading it may raise the peak memory
+};
+
+void PrintTo(const PeakCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+const QSize kIcon(256, 256);
+const QSize kLarge(3000, 2000);
+
+const PeakCase kPeakCases[] = {
+    // An icon's PNG goes to the PNG reader with its text: 20 compressed
+    // chunks of 7.7 MB each took 0.8 GB (100 took 3.9 GB and 8 s).
+    {"icon_whose_png_holds_compressed_text",
+     [] { return icoHolding(withCompressedTexts(flatPng({kIcon}), 20, 7'700'000), kIcon); }, kIcon,
+     16},
+    // ... and with no limit: the directory says 256 a side.
+    {"icon_whose_png_is_16_bit_7000_square",
+     [] {
+         return icoHolding(flatPng({QSize(7000, 7000), 16, 6}), kIcon);
+     },
+     {},
+     16},
+    {"png_16_bit_7000_square",
+     [] {
+         return flatPng({QSize(7000, 7000), 16, 6});
+     },
+     {},
+     16},
+    {"png_interlaced_10000_square",
+     [] {
+         return flatPng({QSize(10000, 10000), 8, 6, true});
+     },
+     {},
+     16},
+    {"bmp_rle8_10000_square", [] { return flatRle8Bmp(QSize(10000, 10000)); }, {}, 16},
+    // Within the limits: the whole picture (48, 24 and 6 MB) and the
+    // reduced one, without a copy where the conversion keeps the pixel size.
+    {"png_16_bit",
+     [] {
+         return flatPng({kLarge, 16, 6});
+     },
+     QSize(1024, 682), 64},
+    {"png_interlaced",
+     [] {
+         return flatPng({kLarge, 8, 6, true});
+     },
+     QSize(1024, 682), 36},
+    {"bmp_rle8", [] { return flatRle8Bmp(kLarge); }, QSize(1024, 682), 40},
+    // Qt's JPEG handler keeps every APP1 segment, appended, beside libjpeg's
+    // copy: 32 MiB of them took 96 MB on top of the file.
+    {"jpeg_with_32_MiB_of_app1_segments",
+     [] { return withSegments(encoded("JPEG"), 0xE1, 511, 65533); }, kPictureSize, 40},
+};
+
+class OpenAsPicturePeak : public ::testing::TestWithParam<PeakCase> {};
+
+TEST_P(OpenAsPicturePeak, TakesNoMoreMemoryThanCounted) {
+    const PeakCase& c = GetParam();
+    const QByteArray bytes = c.make();
+    ASSERT_LE(bytes.size(), FolderItem::kMaxFileBytes);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const FolderItem item = FolderItem(dir.path()).Child(QStringLiteral("picture.jpg"));
+    writeFile(item.Path(), bytes);
+
+    ASSERT_NO_FATAL_FAILURE(resetPeakMemory());
+    const std::int64_t peakBefore = statusBytes("VmHWM");
+    const platform::PictureRef picture = item.OpenAsPicture();
+    const std::int64_t peak = statusBytes("VmHWM") - peakBefore;
+    if (c.shown.isEmpty()) {
+        EXPECT_EQ(picture, nullptr);
+    } else {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->image().size(), c.shown);
+    }
+    // AddressSanitizer's shadow and quarantine count too.
+    if (!underAddressSanitizer()) {
+        EXPECT_LT(peak, c.peakMiB * 1024 * 1024) << "memory taken to read it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenAsPicturePeak, ::testing::ValuesIn(kPeakCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(OpenAsPictureUnreadable, FileWithoutReadPermissionGivesNoPicture) {
     QTemporaryDir dir;

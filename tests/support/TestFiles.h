@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -50,6 +51,9 @@ QByteArray withExifOrientation(const QByteArray& jpeg, int orientation);
 // 65533), every one a different text, right after its start marker.
 QByteArray withComments(const QByteArray& jpeg, int count, int bytes);
 
+// The same with segments of another marker (0xE1 for APP1, 0xE2 for APP2).
+QByteArray withSegments(const QByteArray& jpeg, unsigned char marker, int count, int bytes);
+
 // The picture as a GIF (Qt reads GIF but does not write it): 256 colours
 // of 6x6x6 levels and greys, its codes written without compression.
 QByteArray gifOf(const QImage& image);
@@ -82,3 +86,43 @@ std::vector<JpegScanLayout> standardProgression();
 // an AC scan for each component, and then refinement scans of the whole AC
 // band taking the components in turn, all without data.
 QByteArray arithmeticRefinementBomb(QSize size, int scans);
+
+// Pictures of one flat colour in the layouts a picture file can take, at
+// any size: most of their bytes compress away, so that a file of a few
+// hundred kilobytes makes the decoder build a picture of hundreds of
+// megabytes. Built in pieces, never holding the picture whole.
+struct PngLayout {
+    QSize size;
+    int bitDepth = 8;   // 1, 2, 4, 8 or 16
+    int colourType = 6; // 0 grey, 2 colour, 3 palette, 4 grey and alpha, 6 colour and alpha
+    bool interlaced = false;
+};
+QByteArray flatPng(const PngLayout& layout);
+
+// The PNG with `count` compressed text chunks (zTXt) after its header, each
+// of which inflates to `textBytes` bytes.
+QByteArray withCompressedTexts(const QByteArray& png, int count, int textBytes);
+
+// An icon file (ICO) whose one icon is the PNG, as icon files store icons
+// of 256 and larger.
+QByteArray icoHolding(const QByteArray& png, QSize size);
+
+// A BMP of 8-bit palette indices, run-length coded (RLE8).
+QByteArray flatRle8Bmp(QSize size);
+
+// A GIF whose codes take the longest runs LZW allows.
+QByteArray flatGif(QSize size);
+
+// A binary PBM (P4), PGM (P5) or PPM (P6) of that largest sample value
+// (over 255: two bytes a sample).
+QByteArray flatPnm(char type, QSize size, int maxValue = 255);
+
+// A JPEG of noise (every sample random, from a fixed seed) written by Qt at
+// quality 100: a picture of the densest detail, as much data as a picture
+// of its size can hold.
+QByteArray noiseJpeg(QSize size, bool grey, bool progressive);
+
+// The JPEG rewritten by jpegtran (libjpeg-turbo's, package
+// libjpeg-turbo-progs) with these arguments ("-arithmetic"): the same
+// coefficients, coded otherwise. Empty when jpegtran fails.
+QByteArray jpegtran(const QByteArray& jpeg, const QStringList& arguments);
