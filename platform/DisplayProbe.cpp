@@ -385,6 +385,13 @@ bool DisplayProbe::handAuthorityToQt(const std::string& contents) {
 void DisplayProbe::restoreAuthority() {
     if (!authorityChanged_)
         return;
+    {
+        // A look at the display may be connecting on its thread, reading
+        // XAUTHORITY: the copy then stays named for the run.
+        const std::lock_guard lock(checkMutex_);
+        if (check_)
+            return;
+    }
     if (savedAuthority_)
         qputenv("XAUTHORITY", *savedAuthority_);
     else

@@ -76,7 +76,8 @@ public:
     // variables behind Qt's default list).
     const std::string& askedPlatform() const { return askedPlatform_; }
 
-    // XAUTHORITY as it was, once Qt has made its connection.
+    // XAUTHORITY as it was, once Qt has made its connection (unless a look
+    // at the display was started, which may still be reading it).
     void restoreAuthority();
 
     // Where libxcb's refusal text arrives while Qt starts (a descriptor of
