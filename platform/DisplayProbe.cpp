@@ -356,10 +356,10 @@ DisplayProbe::~DisplayProbe() {
 // (grows, turns into a FIFO) from blocking it. When the copy cannot be made
 // or reached through /proc, the file stays named as it was: it was found
 // fit a moment ago.
-bool DisplayProbe::handAuthorityToQt(const std::string& contents) {
+void DisplayProbe::handAuthorityToQt(const std::string& contents) {
     const int copy = ::memfd_create("xauthority", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (copy < 0)
-        return false;
+        return;
     const std::string path = "/proc/self/fd/" + std::to_string(copy);
     struct stat own {};
     struct stat named {};
@@ -370,7 +370,7 @@ bool DisplayProbe::handAuthorityToQt(const std::string& contents) {
         ::fstat(copy, &own) != 0 || ::stat(path.c_str(), &named) != 0 ||
         own.st_ino != named.st_ino || own.st_dev != named.st_dev) {
         ::close(copy);
-        return false;
+        return;
     }
     if (qEnvironmentVariableIsSet("XAUTHORITY"))
         savedAuthority_ = qgetenv("XAUTHORITY");
@@ -379,7 +379,6 @@ bool DisplayProbe::handAuthorityToQt(const std::string& contents) {
     qputenv("XAUTHORITY", QByteArray::fromStdString(path));
     authorityChanged_ = true;
     authorityCopy_ = copy;
-    return true;
 }
 
 void DisplayProbe::restoreAuthority() {

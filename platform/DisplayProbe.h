@@ -106,7 +106,7 @@ private:
     std::string checkXcbBeforeQt();
     std::string xProblemAfterQt(Clock::time_point deadline);
     std::string what(const Entry& entry) const;
-    bool handAuthorityToQt(const std::string& contents);
+    void handAuthorityToQt(const std::string& contents);
 
     std::vector<Entry> entries_;
     bool fromVariable_ = false; // QT_QPA_PLATFORM
