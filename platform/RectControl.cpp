@@ -8,12 +8,28 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
+#include <unordered_map>
 
 namespace platform {
 
-RectControl::RectControl(QWidget* self) : self_(self), basePolicy_(self->focusPolicy()) {}
+namespace {
+
+// Each control by the widget it is. A cross-cast from a widget to its
+// control walks both class trees (some 560 instructions), and the window's
+// lookups by name make some 500 of them on the way to the first window.
+std::unordered_map<const QWidget*, RectControl*>& controlsByWidget() {
+    static std::unordered_map<const QWidget*, RectControl*> controls;
+    return controls;
+}
+
+} // namespace
+
+RectControl::RectControl(QWidget* self) : self_(self), basePolicy_(self->focusPolicy()) {
+    controlsByWidget().emplace(self, this);
+}
 
 RectControl::~RectControl() {
+    controlsByWidget().erase(self_);
     if (panelWidget_)
         panel_->removePageControl(this);
 }
@@ -26,7 +42,8 @@ void RectControl::setContainer(ControlContainer* container, QWidget* widget) {
 }
 
 RectControl* RectControl::fromWidget(QWidget* widget) {
-    return dynamic_cast<RectControl*>(widget);
+    const auto found = controlsByWidget().find(widget);
+    return found == controlsByWidget().end() ? nullptr : found->second;
 }
 
 const PropertyTable& RectControl::propertyTable() const {

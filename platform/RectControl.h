@@ -126,6 +126,7 @@ public:
     // Shows, hides, enables or disables the widget accordingly.
     void updateShown();
 
+    // The control that is this widget, or null.
     static RectControl* fromWidget(QWidget* widget);
 
 protected:
