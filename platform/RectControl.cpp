@@ -104,7 +104,7 @@ void RectControl::SetInitialParent(const QString& name) {
         // Only a control with pages holds others; inside any other control
         // this one simply stays on the window.
         if (parent != this)
-            panel = dynamic_cast<PageHolder*>(parent);
+            panel = parent->pageHolder();
         if (panel)
             panelWidget = parent->controlWidget();
     }
@@ -119,6 +119,10 @@ void RectControl::SetInitialParent(const QString& name) {
     }
     updateShown();
     tabOrderChanged();
+}
+
+PageHolder* RectControl::pageHolder() {
+    return dynamic_cast<PageHolder*>(this);
 }
 
 PageHolder* RectControl::PagePanel() const {
