@@ -113,9 +113,21 @@ public:
     }
 };
 
-// Builds the QApplication under start-up's hold (see
-// RunFrameworkInitialization); false with the line printed when no display
-// can be used.
+// Builds the QApplication under start-up's hold; false with the line
+// printed when no display can be used before Qt starts. Start-up does no
+// work that Qt does anyway: Qt finds its platform plugins, makes the only X
+// connection and gives up by itself. What the game adds:
+//  - before Qt, the probe's checks that cost nothing, which keep from Qt
+//    what would crash or block it;
+//  - while the object is built, Qt's messages and stderr are held: Qt's
+//    fatal message becomes one line and exit code 1, the probe's look at
+//    the display saying why; and the watchdog ends a build that takes
+//    longer than kDisplayAnswerLimit (a server that never answers, or
+//    answers Qt's connection and then stops), the thread building it being
+//    stuck inside Qt;
+//  - from then on until the first window is exposed, the watchdog's round
+//    trips on Qt's own connection catch a server that stops answering, and
+//    a fatal message still ends in one line.
 bool buildApplication(RuntimeState& s) {
     auto guard = std::make_unique<StartupGuard>();
     StartupGuard* const g = guard.get();

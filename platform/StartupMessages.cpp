@@ -17,8 +17,8 @@ namespace platform {
 
 namespace {
 
-// A message held while the application object is built, with copies of
-// what its context points to.
+// A message held during start-up, with copies of what its context points
+// to.
 struct HeldMessage {
     QtMsgType type;
     int line;
