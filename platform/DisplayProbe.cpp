@@ -48,8 +48,6 @@ std::string printableValue(std::string_view value) {
 
 namespace {
 
-// What an X server or Qt says on failing is foreign text.
-constexpr std::size_t kMaxReasonLength = 200;
 // The first read of the authority file, and each step it grows by at
 // least: whole pages, as some files of /proc take reads only in multiples
 // of their record size.
@@ -63,7 +61,8 @@ std::string seconds(std::chrono::seconds limit) {
     return std::to_string(limit.count()) + " s";
 }
 
-// Printable ASCII on one line, at most kMaxReasonLength characters.
+// Printable ASCII on one line, at most kMaxReasonLength characters: what an
+// X server or Qt says on failing is foreign text.
 std::string oneLine(std::string_view text) {
     std::string line;
     for (const char c : text) {

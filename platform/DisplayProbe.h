@@ -32,6 +32,10 @@ inline constexpr std::chrono::seconds kDisplayAnswerLimit{10};
 inline constexpr std::size_t kMaxAuthorityFileSize = std::size_t{1} << 20;
 // Room for any display name and most paths, and the line stays short.
 inline constexpr std::size_t kMaxQuotedLength = 100;
+// What an X server gives as its reason for refusing the login, or Qt as its
+// reason for giving up, is quoted on one line of printable ASCII, cut after
+// this many characters.
+inline constexpr std::size_t kMaxReasonLength = 200;
 // X counts a server's screens in one byte: a screen number is below this.
 inline constexpr int kMaxXScreens = 256;
 
