@@ -177,7 +177,8 @@ bool buildApplication(RuntimeState& s) {
     // A platform without a screen (linuxfb without its device) ends at the
     // first window in Qt's fatal message; its warnings are still held.
     if (QGuiApplication::screens().isEmpty())
-        endStartUp(cannot + "the Qt platform " + QGuiApplication::platformName().toStdString() +
+        endStartUp(cannot + "the Qt platform " +
+                   printableValue(QGuiApplication::platformName().toStdString()) +
                    " found no screen (" + g->probe.askedPlatform() + ")");
     xcb_connection_t* connection = nullptr;
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
