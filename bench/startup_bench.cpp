@@ -559,12 +559,13 @@ double figureOf(const Sample& sample, Figure figure) {
 }
 
 // The goals of the comparisons, by the name of the program compared with:
-// time (first frame and exit) and peak RSS. Reported, never enforced.
+// one per figure, 0 for none. Reported, never enforced.
 struct Target {
     const char* against;
-    double time, rss;
+    double limits[kFigures];
 };
-constexpr Target kTargets[] = {{"bare", 1.20, 1.15}, {"plain", 1.03, 1.00}};
+constexpr Target kTargets[] = {{"bare", {0, 1.20, 1.20, 1.15}},
+                               {"plain", {1.05, 1.05, 1.03, 1.00}}};
 
 const Target* targetFor(const std::string& name) {
     for (const Target& target : kTargets) {
@@ -676,11 +677,9 @@ void report(const Options& options, const std::vector<std::vector<Sample>>& samp
                                  figureOf(samples[p][r], static_cast<Figure>(f)));
             const double ratio = median(ratios);
             char goal[40] = "";
-            if (target && f != Mapped) {
-                const double limit = f == PeakRss ? target->rss : target->time;
+            if (const double limit = target ? target->limits[f] : 0; limit > 0)
                 std::snprintf(goal, sizeof goal, " (%s%.2f)", ratio <= limit ? "<=" : "MISS ",
                               limit);
-            }
             char cell[64];
             std::snprintf(cell, sizeof cell, "%.3fx%s", ratio, goal);
             std::printf(" %24s", cell);

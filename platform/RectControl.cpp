@@ -8,12 +8,28 @@
 #include <QFont>
 #include <QWidget>
 #include <algorithm>
+#include <unordered_map>
 
 namespace platform {
 
-RectControl::RectControl(QWidget* self) : self_(self), basePolicy_(self->focusPolicy()) {}
+namespace {
+
+// Each control by the widget it is. A cross-cast from a widget to its
+// control walks both class trees (some 560 instructions), and the window's
+// lookups by name make some 500 of them on the way to the first window.
+std::unordered_map<const QWidget*, RectControl*>& controlsByWidget() {
+    static std::unordered_map<const QWidget*, RectControl*> controls;
+    return controls;
+}
+
+} // namespace
+
+RectControl::RectControl(QWidget* self) : self_(self), basePolicy_(self->focusPolicy()) {
+    controlsByWidget().emplace(self, this);
+}
 
 RectControl::~RectControl() {
+    controlsByWidget().erase(self_);
     if (panelWidget_)
         panel_->removePageControl(this);
 }
@@ -26,7 +42,8 @@ void RectControl::setContainer(ControlContainer* container, QWidget* widget) {
 }
 
 RectControl* RectControl::fromWidget(QWidget* widget) {
-    return dynamic_cast<RectControl*>(widget);
+    const auto found = controlsByWidget().find(widget);
+    return found == controlsByWidget().end() ? nullptr : found->second;
 }
 
 const PropertyTable& RectControl::propertyTable() const {
@@ -87,7 +104,7 @@ void RectControl::SetInitialParent(const QString& name) {
         // Only a control with pages holds others; inside any other control
         // this one simply stays on the window.
         if (parent != this)
-            panel = dynamic_cast<PageHolder*>(parent);
+            panel = parent->pageHolder();
         if (panel)
             panelWidget = parent->controlWidget();
     }
@@ -102,6 +119,10 @@ void RectControl::SetInitialParent(const QString& name) {
     }
     updateShown();
     tabOrderChanged();
+}
+
+PageHolder* RectControl::pageHolder() {
+    return dynamic_cast<PageHolder*>(this);
 }
 
 PageHolder* RectControl::PagePanel() const {

@@ -38,6 +38,10 @@ public:
     virtual void Constructor();
 
     QWidget* controlWidget() const { return self_; }
+    // The pages this control holds others on, or nullptr: the control as a
+    // PageHolder. Asked of the holder of each control placed on a page; a
+    // tab panel answers without the cross-cast (some 800 instructions).
+    virtual PageHolder* pageHolder();
     // The window (or other container) that took the control in, or nullptr.
     ControlContainer* container() const { return containerWidget_.isNull() ? nullptr : container_; }
     // Called by a container taking the control in (Window::New, AddControl);
@@ -126,6 +130,7 @@ public:
     // Shows, hides, enables or disables the widget accordingly.
     void updateShown();
 
+    // The control that is this widget, or null.
     static RectControl* fromWidget(QWidget* widget);
 
 protected:

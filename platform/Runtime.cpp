@@ -3,13 +3,17 @@
 #include "platform/Application.h"
 #include "platform/DisplayProbe.h"
 #include "platform/MessageBox.h"
+#include "platform/StartupMessages.h"
 #include "platform/StartupWatchdog.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodes.h"
 #include "platform/core/TypeName.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -23,10 +27,26 @@ namespace platform {
 
 namespace {
 
+// Start-up's hold on the display, from before the application object is
+// built until its first window is exposed: the probe, Qt's messages and
+// the watchdog (see RunFrameworkInitialization).
+struct StartupGuard {
+    DisplayProbe probe;
+    std::unique_ptr<StartupMessages> messages;
+    std::unique_ptr<StartupWatchdog> watchdog;
+
+    ~StartupGuard() {
+        // The watchdog first: it uses Qt's connection and the probe.
+        watchdog.reset();
+        messages.reset();
+    }
+};
+
 struct RuntimeState {
     std::vector<std::string> arguments;
     std::vector<char*> argv;
     int argc = 0;
+    std::unique_ptr<StartupGuard> startup;
     std::unique_ptr<QApplication> ownApplication;
     ExceptionHelper helper;
     bool externalClassesReady = false;
@@ -72,6 +92,105 @@ void callStoredHandler(void* handler) {
     (*static_cast<const std::function<void()>*>(handler))();
 }
 
+// Start-up is over: the first window is exposed, or the application ends.
+void endStartupGuard() {
+    state().startup.reset();
+}
+
+// Ends start-up's hold at the first exposed window.
+class FirstExposeWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched->isWindowType() &&
+            static_cast<QWindow*>(watched)->isExposed()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            deleteLater();
+            endStartupGuard();
+        }
+        return false;
+    }
+};
+
+// Builds the QApplication under start-up's hold; false with the line
+// printed when no display can be used before Qt starts. Start-up does no
+// work that Qt does anyway: Qt finds its platform plugins, makes the only X
+// connection and gives up by itself. What the game adds:
+//  - before Qt, the probe's checks that cost nothing, which keep from Qt
+//    what would crash or block it;
+//  - while the object is built, Qt's messages and stderr are held: Qt's
+//    fatal message becomes one line and exit code 1, the probe's look at
+//    the display saying why; and the watchdog ends a build that takes
+//    longer than kDisplayAnswerLimit (a server that never answers, or
+//    answers Qt's connection and then stops), the thread building it being
+//    stuck inside Qt;
+//  - from then on until the first window is exposed, the watchdog's round
+//    trips on Qt's own connection catch a server that stops answering, and
+//    a fatal message still ends in one line.
+bool buildApplication(RuntimeState& s) {
+    auto guard = std::make_unique<StartupGuard>();
+    StartupGuard* const g = guard.get();
+    const std::string cannot = s.arguments.front() + ": cannot open a window: ";
+    if (const std::string reason = g->probe.missingDisplayReason(); !reason.empty()) {
+        std::fprintf(stderr, "%s%s\n", cannot.c_str(), reason.c_str());
+        std::fflush(stderr);
+        return false;
+    }
+    // Qt tries only the platforms the probe left it.
+    std::vector<std::string> arguments = s.arguments;
+    arguments.insert(arguments.begin() + 1, {"-platform", g->probe.platformList()});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    RuntimeInit(static_cast<int>(argv.size()), argv.data());
+    // A write to an X server that has gone fails with EPIPE instead of
+    // ending the process without a word: Qt then reports the broken
+    // connection in one line and ends with exit code 1.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const auto deadline = DisplayProbe::Clock::now() + kDisplayAnswerLimit;
+    g->messages =
+        std::make_unique<StartupMessages>([g, cannot, deadline](std::string_view message) {
+            if (g->watchdog)
+                g->watchdog->stop();
+            endStartUp(cannot + g->probe.failureReason(message, deadline));
+        });
+    g->probe.setRefusalSource(g->messages->heldStderr());
+    StartupWatchdog::Handlers handlers;
+    handlers.halfway = [g, deadline] { g->probe.startDisplayCheck(deadline); };
+    handlers.silence = [g, cannot, deadline](StartupWatchdog::Silence silence) {
+        const std::string& server = g->probe.xServerDescription();
+        switch (silence) {
+        case StartupWatchdog::Silence::NotBuilt:
+            endStartUp(cannot + g->probe.lateReason(deadline));
+        case StartupWatchdog::Silence::NoReply:
+            endStartUp(cannot + server + " stopped answering (no reply within " +
+                       std::to_string(kDisplayAnswerLimit.count()) + " s)");
+        case StartupWatchdog::Silence::ConnectionLost:
+            endStartUp(cannot + server + " closed the connection");
+        }
+    };
+    g->watchdog = std::make_unique<StartupWatchdog>(kDisplayAnswerLimit, std::move(handlers));
+
+    s.ownApplication = std::make_unique<QApplication>(s.argc, s.argv.data());
+    // A platform without a screen (linuxfb without its device) ends at the
+    // first window in Qt's fatal message; its warnings are still held.
+    if (QGuiApplication::screens().isEmpty())
+        endStartUp(cannot + "the Qt platform " +
+                   printableValue(QGuiApplication::platformName().toStdString()) +
+                   " found no screen (" + g->probe.askedPlatform() + ")");
+    xcb_connection_t* connection = nullptr;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        connection = x11->connection();
+    g->watchdog->built(connection);
+    g->messages->built();
+    g->probe.restoreAuthority();
+    s.startup = std::move(guard);
+    s.ownApplication->installEventFilter(new FirstExposeWatch(s.ownApplication.get()));
+    return true;
+}
+
 int finishRun(int code) {
     RuntimeState& s = state();
     s.pendingQuit.reset();
@@ -105,48 +224,11 @@ bool RunFrameworkInitialization(const std::function<void()>& startup) {
     if (!QCoreApplication::instance()) {
         if (s.argv.empty())
             RuntimeInit();
-        DisplayProbe probe;
-        const std::string cannot = s.arguments.front() + ": cannot open a window: ";
-        if (const std::string reason = probe.missingDisplayReason(); !reason.empty()) {
-            std::fprintf(stderr, "%s%s\n", cannot.c_str(), reason.c_str());
-            std::fflush(stderr);
+        if (!buildApplication(s)) {
             s.failed = true;
             s.pendingQuit = kFailureExitCode;
             return false;
         }
-        // The probe's X connection stays open past Qt's (see DisplayProbe)
-        // and watches the server until the first window is shown: a server
-        // that stops answering ends the start with one line, not a hang.
-        std::unique_ptr<XServerWatchdog> watchdog;
-        if (xcb_connection_t* connection = probe.takeConnection()) {
-            const std::string server = cannot + probe.xServerDescription();
-            const std::string silent = server + " stopped answering (no reply within " +
-                                       std::to_string(kDisplayAnswerLimit.count()) + " s)\n";
-            const std::string gone = server + " closed the connection\n";
-            watchdog = std::make_unique<XServerWatchdog>(
-                connection, kDisplayAnswerLimit, [silent, gone](XServerWatchdog::Silence silence) {
-                    const std::string& line =
-                        silence == XServerWatchdog::Silence::NoReply ? silent : gone;
-                    // The main thread may be stuck inside Qt: end here.
-                    (void)!::write(STDERR_FILENO, line.data(), line.size());
-                    ::_exit(kFailureExitCode);
-                });
-        }
-        // Qt starts at the platform the probe found working.
-        if (!probe.platformList().empty()) {
-            std::vector<std::string> arguments = s.arguments;
-            arguments.insert(arguments.begin() + 1, {"-platform", probe.platformList()});
-            std::vector<char*> argv;
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            RuntimeInit(static_cast<int>(argv.size()), argv.data());
-        }
-        // A write to an X server that has gone fails with EPIPE instead of
-        // ending the process without a word: Qt then reports the broken
-        // connection in one line and ends with exit code 1.
-        std::signal(SIGPIPE, SIG_IGN);
-        s.ownApplication = std::make_unique<QApplication>(s.argc, s.argv.data());
-        watchUntilFirstExpose(std::move(watchdog));
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         std::fprintf(stderr, "%s: cannot open a window: the application has no widgets\n",
                      s.arguments.empty() ? "application" : s.arguments.front().c_str());
@@ -233,8 +315,10 @@ int RuntimeExit() {
         code = *s.pendingQuit;
     else if (s.lastExit)
         code = *s.lastExit;
-    // Final clean-up: the windows left open, then the application object.
+    // Final clean-up: the windows left open, start-up's hold on Qt's
+    // connection, then the application object.
     RuntimeDeleteWindows();
+    endStartupGuard();
     s.application.reset();
     s.ownApplication.reset();
     s.pendingQuit.reset();

@@ -33,12 +33,15 @@ using ExceptionHelper = std::function<std::exception_ptr(void (*function)(void*)
 void RuntimeSetExceptionHelper(ExceptionHelper helper);
 
 // Creates the QApplication unless one exists, then calls startup once with
-// the default exception handling. Without a usable display (none set, no
-// plugin for the platform named, none answering, the login refused, no such
-// screen, an unusable authority file) it prints one line on stderr, calls
-// nothing, and returns false; RuntimeRun then returns 1 at once. An X server
-// that stops answering before the first window is shown ends the process
-// with one line and exit code 1.
+// the default exception handling. Without a usable display it says why in
+// one line on stderr and the exit code is 1 (see DisplayProbe,
+// StartupMessages, StartupWatchdog): when none can be used before Qt
+// starts (no display set, a screen number Qt cannot take, an unusable
+// authority file) it calls nothing and returns false, and RuntimeRun
+// returns 1 at once; when Qt gives up (no plugin for the platform named, a
+// plugin without its device or screen, the login refused, no such screen,
+// no display answering), or the display is silent for kDisplayAnswerLimit
+// before the first window is shown, the process ends there.
 bool RunFrameworkInitialization(const std::function<void()>& startup);
 
 // Preparation steps of start-up; they only record that they ran.

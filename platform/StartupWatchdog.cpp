@@ -1,16 +1,9 @@
 #include "platform/StartupWatchdog.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QWindow>
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -18,69 +11,45 @@ namespace platform {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // The pause between two round trips: this, or a twentieth of the limit
-// when that is shorter. A silent server is caught by the time since its
-// last answer, so the pause leaves each request nearly the whole limit and
-// only sets how busy the watchdog keeps the server.
+// when that is shorter. It only sets how busy the watchdog keeps the server.
 constexpr std::chrono::milliseconds kPause{200};
-
-int millisecondsLeft(std::chrono::steady_clock::duration left) {
-    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return milliseconds <= 0 ? 0 : static_cast<int>(std::min<long long>(milliseconds, 60'000));
-}
-
-// Stops the watchdog at the first exposed window; the application deletes
-// it, and so the watchdog, when it ends first.
-class FirstExposeWatch : public QObject {
-public:
-    FirstExposeWatch(std::unique_ptr<XServerWatchdog> watchdog, QObject* application)
-        : QObject(application), watchdog_(std::move(watchdog)) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && watched->isWindowType() &&
-            static_cast<QWindow*>(watched)->isExposed()) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            watchdog_.reset();
-        }
-        return false;
-    }
-
-private:
-    std::unique_ptr<XServerWatchdog> watchdog_;
-};
+// How often the watchdog looks whether its reply has come: Qt's own thread
+// reads the connection, so the watchdog cannot wait on the socket. A late
+// look only makes the watchdog see an answer later, never a silence early.
+constexpr std::chrono::milliseconds kLook{50};
 
 } // namespace
 
-XServerWatchdog::XServerWatchdog(xcb_connection_t* connection, std::chrono::milliseconds limit,
-                                 SilenceHandler onSilence)
-    : connection_(connection), limit_(limit), onSilence_(std::move(onSilence)) {
-    // Without a way to stop it, no thread is started: start-up goes on
-    // unwatched.
-    if (::pipe2(wake_, O_CLOEXEC) == 0)
-        thread_ = std::thread([this] { watch(); });
-    else
-        wake_[0] = wake_[1] = -1;
+StartupWatchdog::StartupWatchdog(std::chrono::milliseconds limit, Handlers handlers)
+    : start_(Clock::now()), limit_(limit), handlers_(std::move(handlers)) {
+    thread_ = std::thread([this] { watch(); });
 }
 
-XServerWatchdog::~XServerWatchdog() {
+StartupWatchdog::~StartupWatchdog() {
     stop();
-    xcb_disconnect(connection_);
-    for (const int fd : wake_) {
-        if (fd >= 0)
-            ::close(fd);
-    }
 }
 
-void XServerWatchdog::stop() {
-    if (!thread_.joinable())
-        return;
-    const char stop = 0;
-    while (::write(wake_[1], &stop, 1) < 0 && errno == EINTR) {
-    }
-    thread_.join();
+void StartupWatchdog::built(xcb_connection_t* connection) {
+    const std::lock_guard lock(mutex_);
+    built_ = true;
+    connection_ = connection;
+    changed_.notify_all();
 }
 
-void XServerWatchdog::watch() {
+void StartupWatchdog::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        changed_.notify_all();
+    }
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+void StartupWatchdog::watch() {
     // Named for whoever looks at the process's threads.
     ::pthread_setname_np(::pthread_self(), kThreadName);
     // A request to a server that has gone fails with EPIPE: with the signal
@@ -90,52 +59,62 @@ void XServerWatchdog::watch() {
     ::sigemptyset(&pipe);
     ::sigaddset(&pipe, SIGPIPE);
     ::pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
-    using Clock = std::chrono::steady_clock;
-    const int serverFd = xcb_get_file_descriptor(connection_);
-    auto lastAnswer = Clock::now();
-    // Waits for the server's socket (or only for the stop request) at most
-    // `wait`; false once stop() has asked.
-    const auto wait = [&](bool forServer, int milliseconds) {
-        pollfd ready[2] = {{wake_[0], POLLIN, 0}, {serverFd, POLLIN, 0}};
-        if (::poll(ready, forServer ? 2 : 1, milliseconds) < 0 && errno != EINTR)
-            return true; // cannot happen for valid descriptors; the deadline still holds
-        return ready[0].revents == 0;
-    };
+
+    std::unique_lock lock(mutex_);
+    const auto builtOrStopping = [this] { return built_ || stopping_; };
+    if (!changed_.wait_until(lock, start_ + limit_ / 2, builtOrStopping)) {
+        lock.unlock();
+        if (handlers_.halfway)
+            handlers_.halfway();
+        lock.lock();
+        if (!changed_.wait_until(lock, start_ + limit_, builtOrStopping)) {
+            lock.unlock();
+            handlers_.silence(Silence::NotBuilt);
+            return;
+        }
+    }
+    if (!stopping_ && connection_)
+        watchRoundTrips(lock);
+}
+
+void StartupWatchdog::watchRoundTrips(std::unique_lock<std::mutex>& lock) {
+    xcb_connection_t* connection = connection_;
+    const auto stopping = [this] { return stopping_; };
     for (;;) {
-        const unsigned int sequence = xcb_get_input_focus(connection_).sequence;
-        xcb_flush(connection_);
+        lock.unlock();
+        const unsigned int sequence = xcb_get_input_focus(connection).sequence;
+        xcb_flush(connection);
+        const auto asked = Clock::now();
         for (;;) {
             void* reply = nullptr;
             xcb_generic_error_t* error = nullptr;
-            const bool arrived = xcb_poll_for_reply(connection_, sequence, &reply, &error) != 0;
+            const bool arrived = xcb_poll_for_reply(connection, sequence, &reply, &error) != 0;
             std::free(reply);
             std::free(error);
-            if (xcb_connection_has_error(connection_)) {
-                onSilence_(Silence::ConnectionLost);
+            if (xcb_connection_has_error(connection)) {
+                handlers_.silence(Silence::ConnectionLost);
                 return;
             }
-            if (arrived) {
-                lastAnswer = Clock::now();
+            if (arrived)
                 break;
-            }
-            const auto left = lastAnswer + limit_ - Clock::now();
-            if (left <= Clock::duration::zero()) {
-                onSilence_(Silence::NoReply);
+            const auto now = Clock::now();
+            if (now >= asked + limit_) {
+                handlers_.silence(Silence::NoReply);
                 return;
             }
-            if (!wait(true, millisecondsLeft(left)))
+            lock.lock();
+            if (changed_.wait_until(lock, std::min(now + kLook, asked + limit_), stopping)) {
+                // The reply, should it come, is Qt's connection's to drop.
+                xcb_discard_reply(connection, sequence);
                 return;
+            }
+            lock.unlock();
         }
-        if (!wait(false, static_cast<int>(std::min(kPause, limit_ / 20).count())))
+        lock.lock();
+        if (changed_.wait_for(lock, std::min<std::chrono::milliseconds>(kPause, limit_ / 20),
+                              stopping))
             return;
     }
-}
-
-void watchUntilFirstExpose(std::unique_ptr<XServerWatchdog> watchdog) {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || !watchdog)
-        return;
-    application->installEventFilter(new FirstExposeWatch(std::move(watchdog), application));
 }
 
 } // namespace platform

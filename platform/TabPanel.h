@@ -39,6 +39,7 @@ public:
 
     void addPageControl(RectControl* control) override;
     void removePageControl(RectControl* control) override;
+    PageHolder* pageHolder() override { return this; }
 
 protected:
     void shownChanged() override;

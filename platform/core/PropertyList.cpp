@@ -60,7 +60,7 @@ std::uint32_t readBigEndian32(QByteArrayView list, qsizetype at) {
     return value;
 }
 
-void appendBigEndian32(QByteArray& bytes, std::uint32_t value) {
+void appendBigEndian32(std::string& bytes, std::uint32_t value) {
     const char big[4] = {static_cast<char>(value >> 24), static_cast<char>((value >> 16) & 0xFF),
                          static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
     bytes.append(big, 4);
@@ -72,14 +72,14 @@ QByteArrayView viewOf(std::string_view text) {
 
 // A name must be readable back: not empty and holding no space, which would
 // end it early and shift every later item.
-void appendName(QByteArray& bytes, std::string_view name) {
+void appendName(std::string& bytes, std::string_view name) {
     if (name.empty())
         fail("cannot write an empty property name");
     if (name.find(kSeparator) != std::string_view::npos)
         fail("cannot write the property name \"" + printableName(viewOf(name)) +
              "\": it holds a space");
-    bytes.append(name.data(), static_cast<qsizetype>(name.size()));
-    bytes.append(kSeparator);
+    bytes.append(name);
+    bytes.push_back(kSeparator);
 }
 
 } // namespace
@@ -181,16 +181,16 @@ PropertyListWriter& PropertyListWriter::int32(std::string_view name, std::int32_
 
 PropertyListWriter& PropertyListWriter::boolean(std::string_view name, bool value) {
     appendName(bytes_, name);
-    bytes_.append(value ? '\x01' : '\x00');
+    bytes_.push_back(value ? '\x01' : '\x00');
     return *this;
 }
 
 PropertyListWriter& PropertyListWriter::color(std::string_view name, const QColor& value) {
     const QColor rgb = value.toRgb();
     appendName(bytes_, name);
-    bytes_.append(static_cast<char>(rgb.red()));
-    bytes_.append(static_cast<char>(rgb.green()));
-    bytes_.append(static_cast<char>(rgb.blue()));
+    bytes_.push_back(static_cast<char>(rgb.red()));
+    bytes_.push_back(static_cast<char>(rgb.green()));
+    bytes_.push_back(static_cast<char>(rgb.blue()));
     return *this;
 }
 
@@ -205,7 +205,7 @@ PropertyListWriter& PropertyListWriter::utf8String(std::string_view name, std::s
         fail("String \"" + printableName(viewOf(name)) + "\" is too long for a 4-byte length");
     appendName(bytes_, name);
     appendBigEndian32(bytes_, static_cast<std::uint32_t>(utf8.size()));
-    bytes_.append(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    bytes_.append(utf8);
     return *this;
 }
 

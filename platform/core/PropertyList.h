@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -34,6 +35,7 @@ struct PropertyItem {
 // Builds one list, item by item, in the order the calls are made.
 class PropertyListWriter {
 public:
+    PropertyListWriter() { bytes_.reserve(kFirstRoom); }
     PropertyListWriter& int32(std::string_view name, std::int32_t value);
     PropertyListWriter& boolean(std::string_view name, bool value);
     PropertyListWriter& color(std::string_view name, const QColor& value);
@@ -41,10 +43,16 @@ public:
     // A String given as its UTF-8 bytes.
     PropertyListWriter& utf8String(std::string_view name, std::string_view utf8);
     PropertyListWriter& add(std::string_view name, const PropertyValue& value);
-    const QByteArray& bytes() const { return bytes_; }
+    QByteArray bytes() const {
+        return QByteArray(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
+    }
 
 private:
-    QByteArray bytes_;
+    // Built in a standard string, with room for a control's list (some 400
+    // bytes) from the start: each item takes a few appends, and the game
+    // writes its 101 lists, some 3,000 items, on the way to its first window.
+    static constexpr std::size_t kFirstRoom = 512;
+    std::string bytes_;
 };
 
 // Reads a list one item at a time, checking each item whole before handing

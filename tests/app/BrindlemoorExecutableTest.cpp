@@ -1,7 +1,9 @@
 // The game executable as a user starts it, in a process of its own.
+#include "platform/DisplayProbe.h"
 #include "platform/StartupWatchdog.h"
 #include "support/ListeningSocket.h"
 #include "support/SilentXServer.h"
+#include "support/XServerProxy.h"
 #include "support/XvfbServer.h"
 
 #include <QCoreApplication>
@@ -92,12 +94,16 @@ struct Ended {
     QString errors;
 };
 
-Ended runGame(const QList<QPair<QString, QString>>& variables) {
-    QProcess game;
-    game.setProcessEnvironment(environmentWith(variables));
-    game.start(gamePath(), {});
-    EXPECT_TRUE(game.waitForStarted()) << game.errorString().toStdString();
-    // Long enough for the probe's own limit on a display that never answers.
+std::unique_ptr<QProcess> startGame(const QList<QPair<QString, QString>>& variables) {
+    auto game = std::make_unique<QProcess>();
+    game->setProcessEnvironment(environmentWith(variables));
+    game->start(gamePath(), {});
+    EXPECT_TRUE(game->waitForStarted()) << game->errorString().toStdString();
+    return game;
+}
+
+Ended finishGame(QProcess& game) {
+    // Long enough for start-up's own limit on a display that never answers.
     EXPECT_TRUE(game.waitForFinished(120'000)) << "the game did not end by itself";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     if (game.state() != QProcess::NotRunning) {
@@ -106,6 +112,10 @@ Ended runGame(const QList<QPair<QString, QString>>& variables) {
     }
     return {game.exitCode(), game.readAllStandardOutput(),
             QString::fromLocal8Bit(game.readAllStandardError())};
+}
+
+Ended runGame(const QList<QPair<QString, QString>>& variables) {
+    return finishGame(*startGame(variables));
 }
 
 // One line of a readable length, whatever the environment held.
@@ -208,95 +218,16 @@ TEST(BrindlemoorExecutable, AnXServerThatRefusesOrLacksTheScreenGivesOneLineAndE
     }
 }
 
+// The cookie reaches Qt's connection from the file XAUTHORITY names, or
+// else from ~/.Xauthority.
 TEST(BrindlemoorExecutable, AnXServerThatLetsItInGetsTheWindow) {
     GuardedServer server;
     ASSERT_TRUE(server.ready()) << server.error();
     expectKeepsRunning({{"DISPLAY", server.display()}, {"XAUTHORITY", server.clientAuthority()}});
-}
-
-// A server that accepts the connection and then never answers (here a
-// stopped one) must not hold start-up for ever.
-TEST(BrindlemoorExecutable, AnXServerThatNeverAnswersGivesOneLineAndExitCodeOne) {
-    XvfbServer server;
-    ASSERT_TRUE(server.isRunning()) << server.error();
-    ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
-    expectOneLineFailure(runGame({{"DISPLAY", QString::fromStdString(server.display())}}),
-                         "no display answers", "stopped server");
-    ::kill(server.pid(), SIGCONT);
-}
-
-// Starts that cannot show the window: each ends with one line of a readable
-// length and exit code 1, never in Qt's abort, a crash, a hang or a stray
-// line.
-TEST(BrindlemoorExecutable, EveryStartThatCannotShowTheWindowGivesOneLineAndExitCodeOne) {
-    XvfbServer server;
-    ASSERT_TRUE(server.isRunning()) << server.error();
-    SilentXServer silent;
-    ASSERT_TRUE(silent.isRunning()) << silent.error();
-    QTemporaryDir directory;
-    ASSERT_TRUE(directory.isValid());
-    ASSERT_TRUE(QFile::setPermissions(directory.path(),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QString fifo = directory.filePath("authority-fifo");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    ListeningSocket wayland(directory.filePath("wayland-test"));
-    ASSERT_TRUE(wayland.listening());
-
-    const QString good = QString::fromStdString(server.display());
-    const QString nobody = QStringLiteral("127.0.0.1:%1").arg(unusedTcpDisplayNumber());
-    struct Case {
-        const char* what;
-        QList<QPair<QString, QString>> variables;
-        QString saying;
-    };
-    const QList<Case> cases = {
-        {"screen -1", {{"DISPLAY", good + ".-1"}}, "has no screen -1"},
-        {"screen 2^32 - 1", {{"DISPLAY", good + ".4294967295"}}, "has no screen 4294967295"},
-        {"screen 2^31", {{"DISPLAY", good + ".2147483648"}}, "has no screen 2147483648"},
-        {"screen beyond 2^32", {{"DISPLAY", good + ".99999999999"}}, "has no screen 99999999999"},
-        {"one screen past the last", {{"DISPLAY", good + ".1"}}, "has no screen 1"},
-        {"QT_QPA_PLATFORM=XCB, nobody answering",
-         {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", nobody}},
-         "no display answers at DISPLAY=" + nobody},
-        {"QT_QPA_PLATFORM=bogus",
-         {{"QT_QPA_PLATFORM", "bogus"}, {"DISPLAY", good}},
-         "no Qt platform plugin is installed for QT_QPA_PLATFORM=bogus"},
-        {"QT_QPA_PLATFORM=wayland without its plugin",
-         {{"QT_QPA_PLATFORM", "wayland"},
-          {"WAYLAND_DISPLAY", "wayland-test"},
-          {"XDG_RUNTIME_DIR", directory.path()},
-          {"DISPLAY", good}},
-         "no Qt platform plugin is installed for QT_QPA_PLATFORM=wayland"},
-        {"WAYLAND_DISPLAY answering, no Wayland plugin, no DISPLAY",
-         {{"WAYLAND_DISPLAY", "wayland-test"}, {"XDG_RUNTIME_DIR", directory.path()}},
-         "no display: DISPLAY is unset and no Qt platform plugin is installed for Wayland "
-         "(WAYLAND_DISPLAY=wayland-test)"},
-        {"DISPLAY with a newline",
-         {{"DISPLAY", good + "\nsecond line"}},
-         "DISPLAY=" + good + "\\nsecond line"},
-        {"DISPLAY of 10,000 characters",
-         {{"DISPLAY", ":" + QString(9999, QLatin1Char('7'))}},
-         "no display answers at DISPLAY=:777"},
-        {"XAUTHORITY a FIFO",
-         {{"DISPLAY", good}, {"XAUTHORITY", fifo}},
-         "the X authority file XAUTHORITY=" + fifo + " is not a regular file"},
-        {"XAUTHORITY /dev/zero",
-         {{"DISPLAY", good}, {"XAUTHORITY", "/dev/zero"}},
-         "the X authority file XAUTHORITY=/dev/zero is not a regular file"},
-        {"a server that stops answering after letting the game in",
-         {{"DISPLAY", QString::fromStdString(silent.display())}},
-         "the X server at DISPLAY=" + QString::fromStdString(silent.display()) +
-             " stopped answering (no reply within 10 s)"},
-    };
-    for (const Case& c : cases) {
-        QElapsedTimer clock;
-        clock.start();
-        expectOneLineFailure(runGame(c.variables), c.saying, c.what);
-        // The limit is 10 s; a hang took for ever.
-        EXPECT_LT(clock.elapsed(), 60'000) << c.what;
-    }
-    // The silent server's case failed past the probe, in Qt's own connection.
-    EXPECT_GE(silent.clientsLetIn(), 2);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QFile::copy(server.clientAuthority(), home.filePath(".Xauthority")));
+    expectKeepsRunning({{"DISPLAY", server.display()}, {"HOME", home.path()}});
 }
 
 // The X side of a game window, seen from a client of the test's own.
@@ -370,6 +301,137 @@ private:
     xcb_connection_t* connection_;
 };
 
+// Starts that cannot show the window: each ends at once with one line of a
+// readable length and exit code 1, never in Qt's abort, a crash, a hang, a
+// wait for the display's time limit or a stray line.
+TEST(BrindlemoorExecutable, EveryStartThatCannotShowTheWindowGivesOneLineAndExitCodeOne) {
+    XvfbServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error();
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    ASSERT_TRUE(QFile::setPermissions(directory.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString fifo = directory.filePath("authority-fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ListeningSocket wayland(directory.filePath("wayland-test"));
+    ASSERT_TRUE(wayland.listening());
+
+    const QString good = QString::fromStdString(server.display());
+    const QString nobody = QStringLiteral("127.0.0.1:%1").arg(unusedTcpDisplayNumber());
+    struct Case {
+        const char* what;
+        QList<QPair<QString, QString>> variables;
+        QString saying;
+    };
+    const QList<Case> cases = {
+        {"screen -1", {{"DISPLAY", good + ".-1"}}, "has no screen -1"},
+        {"screen 2^32 - 1", {{"DISPLAY", good + ".4294967295"}}, "has no screen 4294967295"},
+        {"screen 2^31", {{"DISPLAY", good + ".2147483648"}}, "has no screen 2147483648"},
+        {"screen beyond 2^32", {{"DISPLAY", good + ".99999999999"}}, "has no screen 99999999999"},
+        {"one screen past the last", {{"DISPLAY", good + ".1"}}, "has no screen 1"},
+        {"QT_QPA_PLATFORM=XCB, nobody answering",
+         {{"QT_QPA_PLATFORM", "XCB"}, {"DISPLAY", nobody}},
+         "no display answers at DISPLAY=" + nobody},
+        {"QT_QPA_PLATFORM=bogus",
+         {{"QT_QPA_PLATFORM", "bogus"}, {"DISPLAY", good}},
+         "no Qt platform plugin is installed for QT_QPA_PLATFORM=bogus"},
+        {"QT_QPA_PLATFORM=wayland without its plugin",
+         {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", "wayland-test"},
+          {"XDG_RUNTIME_DIR", directory.path()},
+          {"DISPLAY", good}},
+         "no Qt platform plugin is installed for QT_QPA_PLATFORM=wayland"},
+        {"WAYLAND_DISPLAY answering, no Wayland plugin, no DISPLAY",
+         {{"WAYLAND_DISPLAY", "wayland-test"}, {"XDG_RUNTIME_DIR", directory.path()}},
+         "no display: DISPLAY is unset and no Qt platform plugin is installed for Wayland "
+         "(WAYLAND_DISPLAY=wayland-test)"},
+        {"DISPLAY with a newline",
+         {{"DISPLAY", good + "\nsecond line"}},
+         "DISPLAY=" + good + "\\nsecond line"},
+        {"DISPLAY of 10,000 characters",
+         {{"DISPLAY", ":" + QString(9999, QLatin1Char('7'))}},
+         "no display answers at DISPLAY=:777"},
+        {"XAUTHORITY a FIFO",
+         {{"DISPLAY", good}, {"XAUTHORITY", fifo}},
+         "the X authority file XAUTHORITY=" + fifo + " is not a regular file"},
+        {"XAUTHORITY /dev/zero",
+         {{"DISPLAY", good}, {"XAUTHORITY", "/dev/zero"}},
+         "the X authority file XAUTHORITY=/dev/zero is not a regular file"},
+        // A regular file of size 0 that never ends, on a healthy server.
+        {"XAUTHORITY /proc/self/pagemap",
+         {{"DISPLAY", good}, {"XAUTHORITY", "/proc/self/pagemap"}},
+         "the X authority file XAUTHORITY=/proc/self/pagemap is larger than 1 MiB"},
+        // Qt's platform plugins that give up without their device aborted.
+        {"QT_QPA_PLATFORM=eglfs without a DRM device",
+         {{"QT_QPA_PLATFORM", "eglfs"}},
+         "the Qt platform plugin for QT_QPA_PLATFORM=eglfs gave up: Could not find DRM device!"},
+        {"QT_QPA_PLATFORM=linuxfb without a framebuffer",
+         {{"QT_QPA_PLATFORM", "linuxfb"}},
+         "the Qt platform linuxfb found no screen (QT_QPA_PLATFORM=linuxfb)"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        expectOneLineFailure(runGame(c.variables), c.saying, c.what);
+        // Well within the display's 10 s: none of these waits on an answer.
+        EXPECT_LT(clock.elapsed(), platform::kDisplayAnswerLimit.count() * 1000 * 3 / 4) << c.what;
+    }
+}
+
+// Displays that fall silent before the first window is shown, at each
+// point start-up waits on them: before the connection is let in, after it
+// is let in, and after the window was asked for, on the connection Qt
+// itself uses. Each ends with one line and exit code 1 after the 10 s
+// limit, never in a hang. The games run side by side, each on a server of
+// its own.
+TEST(BrindlemoorExecutable, ADisplaySilentBeforeTheFirstWindowEndsStartUpWithinTheLimit) {
+    XvfbServer stopped;
+    ASSERT_TRUE(stopped.isRunning()) << stopped.error();
+    SilentXServer silent;
+    ASSERT_TRUE(silent.isRunning()) << silent.error();
+    XvfbServer behindProxy;
+    ASSERT_TRUE(behindProxy.isRunning()) << behindProxy.error();
+    XClient keeper(behindProxy.display()); // the server never resets under the test
+    ASSERT_TRUE(keeper.connected());
+    XServerProxy proxy(behindProxy.display(), XServerProxy::Policy::SilentFromFirstMapWindow);
+    ASSERT_TRUE(proxy.isRunning()) << proxy.error();
+    ASSERT_EQ(::kill(stopped.pid(), SIGSTOP), 0);
+
+    const QString stoppedDisplay = QString::fromStdString(stopped.display());
+    const QString silentDisplay = QString::fromStdString(silent.display());
+    const QString proxyDisplay = QString::fromStdString(proxy.display());
+    struct Case {
+        const char* what;
+        QString display;
+        QString saying;
+    };
+    const QList<Case> cases = {
+        {"a stopped server", stoppedDisplay,
+         "no display answers at DISPLAY=" + stoppedDisplay + " (no reply within 10 s)"},
+        {"a server that stops answering after letting the game in", silentDisplay,
+         "the X server at DISPLAY=" + silentDisplay + " stopped answering (no reply within 10 s)"},
+        {"a server that stops answering when the window is to be mapped", proxyDisplay,
+         "the X server at DISPLAY=" + proxyDisplay + " stopped answering (no reply within 10 s)"},
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QProcess>> games;
+    for (const Case& c : cases)
+        games.push_back(startGame({{"DISPLAY", c.display}}));
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const Case& c = cases[static_cast<qsizetype>(i)];
+        expectOneLineFailure(finishGame(*games[i]), c.saying, c.what);
+        // The limit is 10 s; a hang took for ever.
+        EXPECT_LT(clock.elapsed(), 60'000) << c.what;
+    }
+    ::kill(stopped.pid(), SIGCONT);
+    // The silence came on Qt's own connection, the only one start-up made:
+    // the silent server let it in, and the proxy's went silent at the
+    // window's map request, after Qt had started.
+    EXPECT_GE(silent.clientsLetIn(), 1);
+    EXPECT_EQ(proxy.silencedAtMapWindow(), 1);
+}
+
 // Whether the process has a thread of the name.
 bool hasThread(qint64 pid, const QString& name) {
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
@@ -405,7 +467,7 @@ void expectWindowShownAndClosed(XvfbServer& server, XClient& x,
     if (pauseServer) {
         // The window is mapped; once the game has taken its exposure, start-up
         // stops watching the server.
-        const char* const watchdog = platform::XServerWatchdog::kThreadName;
+        const char* const watchdog = platform::StartupWatchdog::kThreadName;
         clock.restart();
         while (hasThread(game.processId(), watchdog) && clock.elapsed() < 60'000)
             game.waitForFinished(100);
@@ -441,6 +503,22 @@ TEST(BrindlemoorExecutable, PlatformNamesAsQtTakesThemShowTheWindow) {
                                "QT_QPA_PLATFORM=XCB");
     expectWindowShownAndClosed(server, x, {{"QT_QPA_PLATFORM", "bogus;xcb"}, {"DISPLAY", display}},
                                false, "QT_QPA_PLATFORM=bogus;xcb");
+}
+
+// A display that answers its first connection only: start-up makes no
+// connection before Qt's own, so Qt's is the one answered and the window
+// shows. (When start-up connected first and watched its own connection, Qt
+// waited on the unanswered one for ever.)
+TEST(BrindlemoorExecutable, ADisplayThatAnswersItsFirstConnectionOnlyShowsTheWindow) {
+    XvfbServer server;
+    ASSERT_TRUE(server.isRunning()) << server.error();
+    XClient x(server.display());
+    ASSERT_TRUE(x.connected());
+    XServerProxy proxy(server.display(), XServerProxy::Policy::AnswerFirstConnectionOnly);
+    ASSERT_TRUE(proxy.isRunning()) << proxy.error();
+    expectWindowShownAndClosed(server, x, {{"DISPLAY", QString::fromStdString(proxy.display())}},
+                               false, "first connection answered");
+    EXPECT_EQ(proxy.connections(), 1);
 }
 
 // A server that goes away under a shown window: Qt ends the game from inside

@@ -1,22 +1,24 @@
-// Prints the display probe's choice of platform, then Qt's own, left to
-// itself, in the same environment: "probe: NAME" ("probe: none" when the
-// probe finds none), then "qt: NAME". When Qt finds none it aborts, as it
-// does.
-#include "platform/DisplayProbe.h"
+// Starts as the game starts (the runtime's start-up with its display probe,
+// without the game's window) or, given "qt", as a plain Qt program does, and
+// prints the platform taken: "started: NAME". Where the game's start-up
+// finds no platform it prints its one line and ends with exit code 1; where
+// plain Qt finds none it aborts, as it does.
+#include "platform/Runtime.h"
 
 #include <QGuiApplication>
-#include <QString>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
-    platform::DisplayProbe probe; // its X connection stays open while Qt connects
-    const std::string reason = probe.missingDisplayReason();
-    const std::string list = probe.platformList();
-    const std::string entry = reason.empty() ? list.substr(0, list.find(';')) : "none";
-    const QString name = QString::fromStdString(entry.substr(0, entry.find(':'))).toLower();
-    std::printf("probe: %s\n", name.toUtf8().constData());
+    if (argc > 1 && std::strcmp(argv[1], "qt") == 0) {
+        QGuiApplication application(argc, argv);
+        std::printf("started: %s\n", QGuiApplication::platformName().toUtf8().constData());
+        return 0;
+    }
+    platform::RuntimeInit(argc, argv);
+    if (!platform::RunFrameworkInitialization({}))
+        return platform::RuntimeExit();
+    std::printf("started: %s\n", QGuiApplication::platformName().toUtf8().constData());
     std::fflush(stdout);
-    QGuiApplication application(argc, argv);
-    std::printf("qt: %s\n", QGuiApplication::platformName().toUtf8().constData());
-    return 0;
+    return platform::RuntimeExit();
 }

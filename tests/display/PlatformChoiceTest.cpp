@@ -1,60 +1,23 @@
-// The platform the display probe finds is the one Qt takes, left to itself,
-// in the same environment; where the probe finds none, Qt starts none
-// either (it aborts). Qt's real choice is the reference. (Where Qt crashes
-// instead, as on a negative screen number, the executable's test checks the
-// probe.)
-#include "display/DisplayVariables.h"
+// The platform the game's start-up takes is the one Qt takes, left to
+// itself, in the same environment; where Qt starts none (it aborts), the
+// game's start-up ends with one line and exit code 1. Qt's real choice is the
+// reference. (Where Qt crashes instead, as on a negative screen number, the
+// executable's test checks the game.)
+#include "display/StartRun.h"
 #include "support/ListeningSocket.h"
 #include "support/XvfbServer.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-struct Choices {
-    std::string probe;
-    std::string qt; // empty when Qt started no platform
-    bool qtEnded = false;
-};
-
-Choices choose(const QList<QPair<QString, QString>>& variables) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : kDisplayVariables)
-        environment.remove(QString::fromLatin1(variable));
-    for (const auto& [name, value] : variables)
-        environment.insert(name, value);
-    QProcess helper;
-    helper.setProcessEnvironment(environment);
-    helper.start(QStringLiteral(PLATFORM_CHOICE), {});
-    Choices choices;
-    if (!helper.waitForStarted() || !helper.waitForFinished(60'000)) {
-        helper.kill();
-        helper.waitForFinished();
-        return choices;
-    }
-    choices.qtEnded = true;
-    const QString output = QString::fromUtf8(helper.readAllStandardOutput());
-    const auto found = [&](const QString& label) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("^%1: (.*)$").arg(label),
-                               QRegularExpression::MultilineOption)
-                .match(output);
-        return match.hasMatch() ? match.captured(1).toStdString() : std::string();
-    };
-    choices.probe = found(QStringLiteral("probe"));
-    choices.qt = found(QStringLiteral("qt"));
-    return choices;
-}
-
-TEST(PlatformChoice, TheProbeFindsThePlatformQtTakes) {
+TEST(PlatformChoice, TheGameStartsOnThePlatformQtTakes) {
     XvfbServer server;
     ASSERT_TRUE(server.isRunning()) << server.error();
     // Connected throughout: a server that loses its last client resets, and
@@ -83,6 +46,7 @@ TEST(PlatformChoice, TheProbeFindsThePlatformQtTakes) {
          {{"QT_QPA_PLATFORM", "bogus;xcb"}, {"DISPLAY", good}},
          "xcb"},
         {"an empty entry", {{"QT_QPA_PLATFORM", ";xcb"}, {"DISPLAY", good}}, "xcb"},
+        {"an empty name part", {{"QT_QPA_PLATFORM", ":xcb"}, {"DISPLAY", good}}, "xcb"},
         {"no entry at all", {{"QT_QPA_PLATFORM", ";"}, {"DISPLAY", good}}, "none"},
         {"a space is part of the name", {{"QT_QPA_PLATFORM", " xcb"}, {"DISPLAY", good}}, "none"},
         {"xcb failing, then offscreen", {{"QT_QPA_PLATFORM", "xcb;offscreen"}}, "offscreen"},
@@ -109,10 +73,19 @@ TEST(PlatformChoice, TheProbeFindsThePlatformQtTakes) {
     for (const Case& c : cases) {
         QList<QPair<QString, QString>> variables = c.variables;
         variables.append(runtimeDir);
-        const Choices choices = choose(variables);
-        ASSERT_TRUE(choices.qtEnded) << c.what << ": the helper did not end";
-        EXPECT_EQ(choices.probe, c.chosen) << c.what;
-        EXPECT_EQ(choices.qt, c.chosen == "none" ? std::string() : c.chosen) << c.what;
+        const StartRun game = runStart(variables);
+        const StartRun qt = runStart(variables, {QStringLiteral("qt")});
+        ASSERT_TRUE(game.ended && qt.ended) << c.what << ": a start did not end";
+        EXPECT_EQ(qt.platform, c.chosen == "none" ? std::string() : c.chosen) << c.what;
+        EXPECT_EQ(game.platform, qt.platform) << c.what << ": " << game.errors;
+        if (c.chosen == "none") {
+            EXPECT_TRUE(qt.crashed) << c.what;
+            EXPECT_EQ(game.exitCode, 1) << c.what;
+            EXPECT_FALSE(game.crashed) << c.what;
+            EXPECT_EQ(std::count(game.errors.begin(), game.errors.end(), '\n'), 1)
+                << c.what << ":\n"
+                << game.errors;
+        }
     }
     xcb_disconnect(keeper);
 }

@@ -1,16 +1,15 @@
 #include "support/SilentXServer.h"
 
+#include "support/AbstractXDisplay.h"
+
 #include <cerrno>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <poll.h>
-#include <random>
 #include <string_view>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -128,30 +127,9 @@ SilentXServer::SilentXServer() {
         error_ = "no pipe";
         return;
     }
-    // A number far above those Xvfb -displayfd picks (it counts up from 0),
-    // not taken by any server on the machine.
-    std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> numbers(20000, 60000);
-    for (int attempt = 0; attempt < 100 && number_ < 0; ++attempt) {
-        const int number = numbers(random);
-        const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-        const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        if (::access(path.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0)
-            continue;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, path.data(), path.size()); // abstract: leading zero
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-            ::listen(fd, 16) == 0) {
-            listener_ = fd;
-            number_ = number;
-        } else if (fd >= 0) {
-            ::close(fd);
-        }
-    }
+    const AbstractXDisplay listening = listenAsFreeXDisplay();
+    listener_ = listening.listener;
+    number_ = listening.number;
     if (number_ < 0) {
         error_ = "no free abstract X socket";
         return;

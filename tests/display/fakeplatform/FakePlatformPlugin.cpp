@@ -1,7 +1,7 @@
 // Two plugins that only declare themselves: one as a Qt platform plugin
 // named by a key no real plugin has, one under another interface. Enough for
-// Qt (and the display probe) to find a platform by its metadata in the
-// folders it searches; neither can create a platform.
+// Qt to find a platform by its metadata in the folders it searches; neither
+// can create a platform.
 #include <QObject>
 #include <QtPlugin>
 
