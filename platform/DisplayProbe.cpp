@@ -288,10 +288,31 @@ off_t heldSize(int source) {
     return source >= 0 && ::fstat(source, &status) == 0 ? status.st_size : 0;
 }
 
+// An X server whose last client leaves resets itself, and refuses new
+// connections for a moment while it does: Qt's failed connection may have
+// been that last client. A connection that fails without a word from the
+// server is tried again for this long.
+constexpr std::chrono::milliseconds kServerResetWait{1000};
+constexpr std::chrono::milliseconds kRetryPause{25};
+
+// Connects as Qt does, trying again while the server may be resetting.
+xcb_connection_t* connectAfterReset(const std::string& display, int refusalSource, off_t before,
+                                    DisplayProbe::Clock::time_point deadline) {
+    const auto until = std::min(deadline, DisplayProbe::Clock::now() + kServerResetWait);
+    for (;;) {
+        xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+        if (xcb_connection_has_error(connection) != XCB_CONN_ERROR ||
+            heldSize(refusalSource) > before || DisplayProbe::Clock::now() + kRetryPause >= until)
+            return connection;
+        xcb_disconnect(connection);
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
 void checkXDisplay(const std::shared_ptr<XDisplayCheck>& check, const std::string& display,
                    int screen, int refusalSource, DisplayProbe::Clock::time_point deadline) {
     const off_t before = heldSize(refusalSource);
-    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    xcb_connection_t* connection = connectAfterReset(display, refusalSource, before, deadline);
     const int error = xcb_connection_has_error(connection);
     std::string problem;
     if (error == XCB_CONN_CLOSED_PARSE_ERR) {
