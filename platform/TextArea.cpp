@@ -18,13 +18,9 @@ namespace platform {
 
 namespace {
 
-// The first `length` characters, without half a surrogate pair at the end.
-QString cutTo(const QString& text, qsizetype length) {
-    if (text.size() <= length)
-        return text;
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
+// What fits of `text` in `room` more characters (TextLimit.h).
+QString cutTo(const QString& text, qsizetype room) {
+    return text.left(fittingLength(text, room));
 }
 
 // The characters of the document, a line break counting as one.
@@ -105,9 +101,12 @@ void TextArea::keepWithinLimit() {
                        length);
     if (end < excess)
         end = length;
+    // The characters on both sides of the cut, as a text to cut between them.
     int start = end - excess;
-    if (start > 0 && doc->characterAt(start - 1).isHighSurrogate())
-        --start;
+    if (start > 0) {
+        const QChar around[] = {doc->characterAt(start - 1), doc->characterAt(start)};
+        start += static_cast<int>(fittingLength(QStringView(around, 2), 1)) - 1;
+    }
     QTextCursor cursor(doc);
     cursor.joinPreviousEditBlock();
     cursor.setPosition(start);

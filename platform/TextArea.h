@@ -3,7 +3,8 @@
 // set with "\r" shows that many lines, and Text() gives the breaks back as "\r".
 // It holds at most its LimitText, and never more than kAreaCeiling characters
 // (TextLimit.h), a line break counting as one: whatever is typed, pasted,
-// dropped, composed or set past that is cut.
+// dropped, composed or set past that is cut before the first character that
+// does not fit whole.
 #include "platform/RectControl.h"
 
 #include <QTextEdit>

@@ -1,6 +1,7 @@
 #include "platform/TextPaste.h"
 
 #include "platform/TextArea.h"
+#include "platform/TextLimit.h"
 #include "platform/XSelectionReader.h"
 
 #include <QGuiApplication>
@@ -55,8 +56,9 @@ void insertPlainText(QWidget* widget, const QString& text) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (!edit->isReadOnly()) {
             startUndoStep(*edit);
-            // The line edit cuts at its maximum length.
-            edit->insert(text);
+            const qsizetype room =
+                edit->maxLength() - (edit->text().size() - edit->selectionLength());
+            edit->insert(text.left(fittingLength(text, room)));
             startUndoStep(*edit);
         }
     }

@@ -6,6 +6,7 @@
 //   hold TEXT               keeps every request until told "answer", then
 //                           answers as "offer TEXT"
 //   offer TEXT              answers at once: TEXT as UTF8_STRING
+//   repeat N TEXT           answers at once: TEXT N times over as UTF8_STRING
 //   image                   answers at once: only image/png, no data
 //   targets N TEXT          offers N targets (UTF8_STRING second, then
 //                           predefined atoms over and over); TEXT as UTF8_STRING
@@ -307,6 +308,9 @@ bool parse(Owner& owner, int argc, char** argv) {
         owner.answering = false;
     } else if (mode == "offer") {
         owner.text = arg(1);
+    } else if (mode == "repeat") {
+        for (unsigned long n = std::stoul(arg(1)); n > 0; --n)
+            owner.text += arg(2);
     } else if (mode == "image") {
         owner.mode = Mode::Image;
     } else if (mode == "targets") {
@@ -343,7 +347,8 @@ int main(int argc, char** argv) {
     if (!parse(owner, argc, argv)) {
         std::fprintf(stderr,
                      "usage: clipboard_owner [--selection NAME] silent|hold TEXT|offer "
-                     "TEXT|image|targets N TEXT|incr LENGTH CHUNK CLAIM|slow MS TEXT|none\n");
+                     "TEXT|repeat N TEXT|image|targets N TEXT|incr LENGTH CHUNK CLAIM|slow MS "
+                     "TEXT|none\n");
         return 2;
     }
     owner.root = xcb_setup_roots_iterator(xcb_get_setup(owner.connection)).data->root;

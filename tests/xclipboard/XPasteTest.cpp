@@ -177,6 +177,27 @@ TEST_P(PasteTest, CtrlZTakesBackThePasteAlone) {
     EXPECT_TRUE(waitForText(widget, before + QStringLiteral("a"))) << textOf(widget).toStdString();
 }
 
+// Another program's clipboard holding 60,000 emoji, pasted after a short
+// text: the control keeps whole emoji up to its limit, never the first half
+// of one (a lone surrogate, shown as a box and copied out as "?").
+TEST_P(PasteTest, ACutAtTheLimitKeepsEveryCharacterWhole) {
+    ClipboardOwner owner({"repeat", "60000", "😀"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    select(widget, 0, static_cast<int>(textOf(widget).size()));
+    for (const char letter : {'b', 'a', 's'})
+        fakeKey(letter, false);
+    ASSERT_TRUE(waitForText(widget, QStringLiteral("bas")));
+    fakeKey('v', true);
+    // Room for an odd number of code units, and each emoji takes two.
+    const qsizetype room = (GetParam().area ? platform::kAreaCeiling : platform::kTextCeiling) - 3;
+    const QString kept = QStringLiteral("bas") + QStringLiteral("😀").repeated(room / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(widget) != QStringLiteral("bas"); }, kPasteMs));
+    ASSERT_EQ(textOf(widget).size(), kept.size());
+    EXPECT_TRUE(textOf(widget) == kept);
+}
+
 INSTANTIATE_TEST_SUITE_P(Controls, PasteTest, ::testing::Values(kField, kArea));
 
 // The Edit menu's Paste reads in the background too: it returns before the
