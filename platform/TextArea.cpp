@@ -8,7 +8,9 @@
 #include "platform/core/TextCodes.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -63,6 +65,27 @@ void TextArea::insertWithinLimit(const QString& text) {
 void TextArea::keyPressEvent(QKeyEvent* event) {
     if (!pasteOnKey(this, event))
         QTextEdit::keyPressEvent(event);
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    // A move that drags the selection away runs the whole drag, drop and all,
+    // before it returns, and the drag takes the button's release: on X, Qt
+    // hands it to the drag's own window, never back to the area. The area
+    // then goes on as if the button were still down; when that move was
+    // outside it, its scrolling timer (started just now) sends it moves with
+    // the button down, and each starts the same drag again, which takes every
+    // key until a click. So the area gets its release here, as without the
+    // drag, at the caret, and the caret and selection stay as the drag left
+    // them.
+    if (!(event->buttons() & Qt::LeftButton) || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    const QTextCursor kept = textCursor();
+    const QPointF at = QRectF(cursorRect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport()->mapToGlobal(at), Qt::LeftButton,
+                        QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+    QTextEdit::mouseReleaseEvent(&release);
+    setTextCursor(kept);
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event) {

@@ -62,6 +62,7 @@ protected:
     // EditContextMenu.h, so that none waits on another program; only plain
     // text comes in, and data another program holds is never read here.
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
