@@ -53,13 +53,17 @@ int TextArea::maxLength() const {
 
 void TextArea::insertWithinLimit(const QString& text) {
     QTextCursor cursor = textCursor();
-    const int kept = lengthOf(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
-    // An undo step of its own, as Qt's paste is; the cut to the limit joins it.
-    cursor.beginEditBlock();
-    cursor.insertText(cutTo(withLineFeeds(text), std::max(0, maxLength() - kept)));
-    cursor.endEditBlock();
+    insertWithinLimit(text, cursor);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void TextArea::insertWithinLimit(const QString& text, QTextCursor& at) {
+    const int kept = lengthOf(*document()) - (at.selectionEnd() - at.selectionStart());
+    // An undo step of its own, as Qt's paste is; the cut to the limit joins it.
+    at.beginEditBlock();
+    at.insertText(cutTo(withLineFeeds(text), std::max(0, maxLength() - kept)));
+    at.endEditBlock();
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 // does not fit whole.
 #include "platform/RectControl.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
 #include <utility>
 
@@ -53,6 +54,9 @@ public:
     // Inserts plain text at the caret, replacing the selection, cut to what
     // the limit leaves room for, as an undo step of its own.
     void insertWithinLimit(const QString& text);
+    // The same at `at`, replacing its selection, which ends after what went
+    // in; the caret stays where it is in the text around it.
+    void insertWithinLimit(const QString& text, QTextCursor& at);
     bool AutomaticallyCheckSpelling() const {
         return storedBool("AutomaticallyCheckSpelling", true);
     }
