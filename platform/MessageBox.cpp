@@ -54,8 +54,9 @@ public:
         }
         headEnd_ = characterStart(message, kMessageBoxShownEndCharacters);
         tailStart_ = characterStart(message, message.size() - kMessageBoxShownEndCharacters);
+        // In the window's language, with its full-width brackets and stop.
         const QString marker =
-            QStringLiteral("\n[… %1 characters not shown; Ctrl+C copies the whole text …]\n")
+            QStringLiteral("\n［……%1 文字は表示していません。Ctrl+C で全文をコピーできます……］\n")
                 .arg(QLocale().toString(tailStart_ - headEnd_));
         text_ = message.first(headEnd_) + marker;
         markerEnd_ = text_.size();

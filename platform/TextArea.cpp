@@ -8,7 +8,9 @@
 #include "platform/core/TextCodes.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -18,13 +20,9 @@ namespace platform {
 
 namespace {
 
-// The first `length` characters, without half a surrogate pair at the end.
-QString cutTo(const QString& text, qsizetype length) {
-    if (text.size() <= length)
-        return text;
-    if (length > 0 && text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length);
+// What fits of `text` in `room` more characters (TextLimit.h).
+QString cutTo(const QString& text, qsizetype room) {
+    return text.left(fittingLength(text, room));
 }
 
 // The characters of the document, a line break counting as one.
@@ -55,18 +53,43 @@ int TextArea::maxLength() const {
 
 void TextArea::insertWithinLimit(const QString& text) {
     QTextCursor cursor = textCursor();
-    const int kept = lengthOf(*document()) - (cursor.selectionEnd() - cursor.selectionStart());
-    // An undo step of its own, as Qt's paste is; the cut to the limit joins it.
-    cursor.beginEditBlock();
-    cursor.insertText(cutTo(withLineFeeds(text), std::max(0, maxLength() - kept)));
-    cursor.endEditBlock();
+    insertWithinLimit(text, cursor);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void TextArea::insertWithinLimit(const QString& text, QTextCursor& at) {
+    const int kept = lengthOf(*document()) - (at.selectionEnd() - at.selectionStart());
+    // An undo step of its own, as Qt's paste is; the cut to the limit joins it.
+    at.beginEditBlock();
+    at.insertText(cutTo(withLineFeeds(text), std::max(0, maxLength() - kept)));
+    at.endEditBlock();
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
     if (!pasteOnKey(this, event))
         QTextEdit::keyPressEvent(event);
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* event) {
+    QTextEdit::mouseMoveEvent(event);
+    // A move that drags the selection away runs the whole drag, drop and all,
+    // before it returns, and the drag takes the button's release: on X, Qt
+    // hands it to the drag's own window, never back to the area. The area
+    // then goes on as if the button were still down; when that move was
+    // outside it, its scrolling timer (started just now) sends it moves with
+    // the button down, and each starts the same drag again, which takes every
+    // key until a click. So the area gets its release here, as without the
+    // drag, at the caret, and the caret and selection stay as the drag left
+    // them.
+    if (!(event->buttons() & Qt::LeftButton) || (QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    const QTextCursor kept = textCursor();
+    const QPointF at = QRectF(cursorRect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport()->mapToGlobal(at), Qt::LeftButton,
+                        QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+    QTextEdit::mouseReleaseEvent(&release);
+    setTextCursor(kept);
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event) {
@@ -105,9 +128,12 @@ void TextArea::keepWithinLimit() {
                        length);
     if (end < excess)
         end = length;
+    // The characters on both sides of the cut, as a text to cut between them.
     int start = end - excess;
-    if (start > 0 && doc->characterAt(start - 1).isHighSurrogate())
-        --start;
+    if (start > 0) {
+        const QChar around[] = {doc->characterAt(start - 1), doc->characterAt(start)};
+        start += static_cast<int>(fittingLength(QStringView(around, 2), 1)) - 1;
+    }
     QTextCursor cursor(doc);
     cursor.joinPreviousEditBlock();
     cursor.setPosition(start);

@@ -3,9 +3,11 @@
 // set with "\r" shows that many lines, and Text() gives the breaks back as "\r".
 // It holds at most its LimitText, and never more than kAreaCeiling characters
 // (TextLimit.h), a line break counting as one: whatever is typed, pasted,
-// dropped, composed or set past that is cut.
+// dropped, composed or set past that is cut before the first character that
+// does not fit whole.
 #include "platform/RectControl.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
 #include <utility>
 
@@ -52,6 +54,9 @@ public:
     // Inserts plain text at the caret, replacing the selection, cut to what
     // the limit leaves room for, as an undo step of its own.
     void insertWithinLimit(const QString& text);
+    // The same at `at`, replacing its selection, which ends after what went
+    // in; the caret stays where it is in the text around it.
+    void insertWithinLimit(const QString& text, QTextCursor& at);
     bool AutomaticallyCheckSpelling() const {
         return storedBool("AutomaticallyCheckSpelling", true);
     }
@@ -61,6 +66,7 @@ protected:
     // EditContextMenu.h, so that none waits on another program; only plain
     // text comes in, and data another program holds is never read here.
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;

@@ -13,10 +13,12 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QStyleHints>
+#include <algorithm>
 
 namespace platform {
 
@@ -53,11 +55,11 @@ bool TextField::acceptsEvent(EventId event) const {
 
 void TextField::SetText(const QString& text) {
     // QLineEdit::setText moves the caret to the end and drops the selection
-    // and the undo history even when the text stays the same; it keeps what
-    // fits the limit.
-    if (QStringView(text).left(maxLength()) == QLineEdit::text())
+    // and the undo history even when the text stays the same.
+    const qsizetype kept = fittingLength(text, maxLength());
+    if (QStringView(text).left(kept) == QLineEdit::text())
         return;
-    setText(text);
+    setText(text.left(kept));
 }
 
 void TextField::SetPassword(bool password) {
@@ -66,7 +68,16 @@ void TextField::SetPassword(bool password) {
 
 void TextField::SetLimitText(std::int32_t limit) {
     limitText_ = limit;
-    setMaxLength(textLimitFor(limit));
+    const int length = textLimitFor(limit);
+    // The line edit would cut its text at the new limit itself, whatever
+    // character is there.
+    if (text().size() > length)
+        setText(text().left(fittingLength(text(), length)));
+    setMaxLength(length);
+}
+
+qsizetype TextField::roomBesidesSelection() const {
+    return maxLength() - (text().size() - selectionLength());
 }
 
 void TextField::SetAlignment(std::int32_t alignment) {
@@ -111,8 +122,44 @@ void TextField::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    if (!pasteOnKey(this, event))
-        QLineEdit::keyPressEvent(event);
+    if (pasteOnKey(this, event))
+        return;
+    // A key's text goes in as Qt's own line edit puts it in, over the
+    // selection; only the cut at the limit is whole characters here.
+    const QString typed = event->text();
+    const qsizetype room = roomBesidesSelection();
+    const qsizetype fits = fittingLength(typed, room);
+    if (!isReadOnly() && fits < std::min(typed.size(), room)) {
+        insert(typed.left(fits));
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextField::inputMethodEvent(QInputMethodEvent* event) {
+    const QString committed = event->commitString();
+    if (committed.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The commit replaces the selection, and the stretch the event names
+    // around the caret, before it goes in.
+    qsizetype kept = text().size() - selectionLength();
+    const qsizetype caret = std::max<qsizetype>(
+        (hasSelectedText() ? selectionStart() : cursorPosition()) + event->replacementStart(), 0);
+    kept -= std::clamp<qsizetype>(kept - caret, 0, event->replacementLength());
+    const qsizetype room = maxLength() - kept;
+    const qsizetype fits = fittingLength(committed, room);
+    if (fits >= std::min(committed.size(), room)) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent whole(event->preeditString(), event->attributes());
+    whole.setCommitString(committed.left(fits), event->replacementStart(),
+                          event->replacementLength());
+    QLineEdit::inputMethodEvent(&whole);
+    event->setAccepted(whole.isAccepted());
 }
 
 void TextField::mouseReleaseEvent(QMouseEvent* event) {
@@ -131,7 +178,22 @@ void TextField::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    QLineEdit::dropEvent(event);
+    // Qt's line edit drops at the pointer, with no selection left to replace.
+    const QString dropped = event->mimeData()->text();
+    const qsizetype room = maxLength() - text().size();
+    const qsizetype fits = fittingLength(dropped, room);
+    if (isReadOnly() || fits >= std::min(dropped.size(), room)) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData whole;
+    whole.setText(dropped.left(fits));
+    QDropEvent cut(event->position(), event->possibleActions(), &whole, event->buttons(),
+                   event->modifiers(), event->type());
+    cut.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cut);
+    event->setDropAction(cut.dropAction());
+    event->setAccepted(cut.isAccepted());
 }
 
 } // namespace platform

@@ -2,9 +2,9 @@
 // A one-line text field. A key pressed in it raises KeyDown (EventId::KeyDown)
 // before the field handles the key; a handler that returns true consumes it.
 // A field holds at most its LimitText, and never more than kTextCeiling
-// characters (TextLimit.h); whatever is typed, pasted, dropped or set past that
-// is cut. While it holds a very long text and has the focus, its caret stays
-// steady instead of blinking.
+// characters (TextLimit.h); whatever is typed, composed, pasted, dropped or
+// set past that is cut before the first character that does not fit whole. While it holds a very
+// long text and has the focus, its caret stays steady instead of blinking.
 #include "platform/RectControl.h"
 
 #include <QLineEdit>
@@ -53,6 +53,7 @@ protected:
     // Pastes go through TextPaste.h and the context menu through
     // EditContextMenu.h, so that none waits on another program.
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -63,6 +64,8 @@ protected:
 
 private:
     void updateCaretBlink();
+    // What the field may take in place of its selection.
+    qsizetype roomBesidesSelection() const;
 
     // The application's caret flash time, kept while this field holds its
     // caret steady.

@@ -1,6 +1,7 @@
 #include "platform/TextPaste.h"
 
 #include "platform/TextArea.h"
+#include "platform/TextLimit.h"
 #include "platform/XSelectionReader.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTextEdit>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -37,7 +42,115 @@ bool isEditable(const QWidget* widget) {
     return false;
 }
 
+// A point of a text kept in step with an edit that replaced [from, to) with
+// `added` characters: one in the replaced stretch or at either end goes
+// before what came in.
+qsizetype follow(qsizetype point, qsizetype from, qsizetype to, qsizetype added) {
+    if (point < from)
+        return point;
+    return point <= to ? from : point + added - (to - from);
+}
+
 } // namespace
+
+PendingInsert::PendingInsert(QWidget* edit, int start, int end) : edit_(edit) {
+    const auto moved = [this] { moved_ = true; };
+    if (auto* area = qobject_cast<TextArea*>(edit)) {
+        areaStart_ = QTextCursor(area->document());
+        areaStart_.setPosition(start);
+        areaStart_.setKeepPositionOnInsert(true);
+        areaEnd_ = areaStart_;
+        areaEnd_.setPosition(end);
+        connections_ << QObject::connect(area, &QTextEdit::textChanged, moved)
+                     << QObject::connect(area, &QTextEdit::cursorPositionChanged, moved)
+                     << QObject::connect(area, &QTextEdit::selectionChanged, moved);
+    } else if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        start_ = start;
+        end_ = end;
+        lineText_ = line->text();
+        connections_ << QObject::connect(line, &QLineEdit::textChanged,
+                                         [this](const QString& text) { follow(text); })
+                     << QObject::connect(line, &QLineEdit::cursorPositionChanged, moved)
+                     << QObject::connect(line, &QLineEdit::selectionChanged, moved);
+    }
+}
+
+PendingInsert::PendingInsert(QWidget* edit) : PendingInsert(edit, 0, 0) {
+    if (auto* area = qobject_cast<TextArea*>(edit)) {
+        const QTextCursor caret = area->textCursor();
+        areaStart_.setPosition(caret.selectionStart());
+        areaEnd_.setPosition(caret.selectionEnd());
+    } else if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+        start_ = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        end_ = line->hasSelectedText() ? line->selectionEnd() : start_;
+    }
+}
+
+PendingInsert::~PendingInsert() {
+    for (const QMetaObject::Connection& connection : connections_)
+        QObject::disconnect(connection);
+}
+
+// The line edit's text changed: what changed is what lies between the
+// longest common start and end of the old text and the new.
+void PendingInsert::follow(const QString& text) {
+    moved_ = true;
+    const QString old = std::exchange(lineText_, text);
+    const qsizetype shorter = std::min(old.size(), text.size());
+    qsizetype from = 0;
+    while (from < shorter && old[from] == text[from])
+        ++from;
+    qsizetype after = 0;
+    while (after < shorter - from && old[old.size() - 1 - after] == text[text.size() - 1 - after])
+        ++after;
+    const qsizetype to = old.size() - after;
+    const qsizetype added = text.size() - after - from;
+    start_ = platform::follow(start_, from, to, added);
+    end_ = platform::follow(end_, from, to, added);
+}
+
+bool PendingInsert::insert(const QString& text) {
+    // What follows is this insert's own doing.
+    for (const QMetaObject::Connection& connection : std::exchange(connections_, {}))
+        QObject::disconnect(connection);
+    if (!edit_ || !isEditable(edit_))
+        return false;
+    if (auto* area = qobject_cast<TextArea*>(edit_.data())) {
+        // Only the positions are kept in step: an insert at a cursor's
+        // position moves its anchor.
+        QTextCursor at(area->document());
+        at.setPosition(areaStart_.position());
+        at.setPosition(areaEnd_.position(), QTextCursor::KeepAnchor);
+        if (moved_) {
+            area->insertWithinLimit(text, at);
+        } else {
+            area->setTextCursor(at);
+            area->insertWithinLimit(text);
+        }
+        return true;
+    }
+    auto* line = static_cast<QLineEdit*>(edit_.data());
+    const qsizetype before = line->text().size();
+    const qsizetype start = std::min(start_, before);
+    const qsizetype end = std::clamp(end_, start, before);
+    const int caret = line->cursorPosition();
+    const int anchor = !line->hasSelectedText()          ? caret
+                       : caret == line->selectionStart() ? line->selectionEnd()
+                                                         : line->selectionStart();
+    line->setSelection(static_cast<int>(start), static_cast<int>(end - start));
+    insertPlainText(line, text);
+    if (moved_) {
+        // As the caret of an area moves along when another hand edits its text.
+        const qsizetype added = line->text().size() - before + (end - start);
+        const auto kept = [&](int point) {
+            return static_cast<int>(point < start ? point
+                                    : point < end ? start + added
+                                                  : point + added - (end - start));
+        };
+        line->setSelection(kept(anchor), kept(caret) - kept(anchor));
+    }
+    return true;
+}
 
 bool isForeign(const QMimeData* data) {
     // Qt's own class for data another program holds.
@@ -55,8 +168,9 @@ void insertPlainText(QWidget* widget, const QString& text) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         if (!edit->isReadOnly()) {
             startUndoStep(*edit);
-            // The line edit cuts at its maximum length.
-            edit->insert(text);
+            const qsizetype room =
+                edit->maxLength() - (edit->text().size() - edit->selectionLength());
+            edit->insert(text.left(fittingLength(text, room)));
             startUndoStep(*edit);
         }
     }
@@ -105,9 +219,9 @@ void pasteInto(QWidget* widget, QClipboard::Mode mode) {
     const xcb_atom_t selection =
         mode == QClipboard::Selection ? xcb_atom_t{XCB_ATOM_PRIMARY} : reader->clipboardAtom();
     reader->read(selection, XCB_CURRENT_TIME, {},
-                 [target = QPointer<QWidget>(widget)](std::optional<QString> text) {
-                     if (target && text)
-                         insertPlainText(target, *text);
+                 [place = std::make_shared<PendingInsert>(widget)](std::optional<QString> text) {
+                     if (text)
+                         place->insert(*text);
                  });
 }
 

@@ -2,11 +2,15 @@
 // Pasting into the text controls without ever waiting on another program.
 // What this process holds is read at once; another X program's clipboard or
 // mouse selection is read in the background (XSelectionReader), and its text
-// goes in at the caret of the control that asked, when it arrives within the
-// deadline, replacing the selection then. Only plain text is pasted, cut to
-// what the control's limit leaves room for.
+// goes in, when it arrives in time, where the paste was asked: in place of
+// the selection the control had then, or at its caret (PendingInsert). Only
+// plain text is pasted, cut to what the control's limit leaves room for.
 #include <QClipboard>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
+#include <QTextCursor>
 
 class QKeyEvent;
 class QMimeData;
@@ -14,6 +18,42 @@ class QMouseEvent;
 class QWidget;
 
 namespace platform {
+
+// Where text still being read from another program goes in: a stretch of a
+// line edit's or TextArea's text (the selection or the caret when a paste was
+// asked, the point of a drop), kept in step with the edits the player makes
+// meanwhile. Text typed right at the stretch stays after it, as if the
+// paste had come at once. When the text comes, it replaces the stretch as a
+// paste does; the caret goes after it if the player has left caret and
+// selection alone meanwhile, and otherwise stays where the player has it.
+class PendingInsert {
+public:
+    // The stretch [start, end) of the control's text.
+    PendingInsert(QWidget* edit, int start, int end);
+    // The control's selection, or its caret.
+    explicit PendingInsert(QWidget* edit);
+    ~PendingInsert();
+    PendingInsert(const PendingInsert&) = delete;
+    PendingInsert& operator=(const PendingInsert&) = delete;
+
+    // Puts the text in; false when the control is gone or no longer
+    // editable.
+    bool insert(const QString& text);
+
+private:
+    void follow(const QString& text);
+
+    QPointer<QWidget> edit_;
+    // A TextArea's ends, which its document keeps in step.
+    QTextCursor areaStart_;
+    QTextCursor areaEnd_;
+    // A line edit's ends, kept in step from each change of its text.
+    qsizetype start_ = 0;
+    qsizetype end_ = 0;
+    QString lineText_;
+    bool moved_ = false; // the player has edited, moved the caret or selected
+    QList<QMetaObject::Connection> connections_;
+};
 
 // Data that Qt reads from another program on demand (and may wait for).
 bool isForeign(const QMimeData* data);

@@ -8,11 +8,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTextCursor>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace platform {
 
@@ -146,25 +146,19 @@ void XDropHandler::drop(const Drag& drag, xcb_timestamp_t time) {
         finished(drag, false);
         return;
     }
-    // Where the text goes: an area's cursor follows later edits.
-    int linePosition = 0;
-    QTextCursor areaPosition;
+    // Where the text goes, following the edits made while it is read, as a
+    // paste's place does.
+    int position = 0;
     if (auto* edit = qobject_cast<QLineEdit*>(target))
-        linePosition = edit->cursorPositionAt(at);
+        position = edit->cursorPositionAt(at);
     else if (auto* area = qobject_cast<TextArea*>(target))
-        areaPosition = area->cursorForPosition(area->viewport()->mapFrom(area, at));
+        position = area->cursorForPosition(area->viewport()->mapFrom(area, at)).position();
     XSelectionReader::instance()->read(
         selection_, time, types,
-        [self = QPointer<const XDropHandler>(this), drag, linePosition, areaPosition,
-         control = QPointer<QWidget>(target)](std::optional<QString> text) {
-            const bool accepted = text && control;
-            if (accepted) {
-                if (auto* edit = qobject_cast<QLineEdit*>(control.data()))
-                    edit->setCursorPosition(std::min<int>(linePosition, edit->text().size()));
-                else if (auto* area = qobject_cast<TextArea*>(control.data()))
-                    area->setTextCursor(areaPosition);
-                insertPlainText(control, *text);
-            }
+        [self = QPointer<const XDropHandler>(this), drag,
+         place = std::make_shared<PendingInsert>(target, position, position)](
+            std::optional<QString> text) {
+            const bool accepted = text && place->insert(*text);
             if (self)
                 self->finished(drag, accepted);
         });

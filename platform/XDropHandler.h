@@ -5,6 +5,7 @@
 // announces. Here a drop (XdndDrop) from a window of another program ends
 // Qt's drag as a leave would, and the text is read in the background
 // (XSelectionReader) as of the drop's time; it goes in where it was dropped
+// (following the edits made meanwhile, as a paste's place does: TextPaste.h)
 // when it arrives in time, and the source is told the drop has finished
 // either way. Drags inside the game stay Qt's.
 #include <QAbstractNativeEventFilter>

@@ -1,7 +1,5 @@
 #include "platform/XSelectionReader.h"
 
-#include "platform/TextLimit.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -13,14 +11,6 @@
 namespace platform {
 
 namespace {
-
-// How long one read waits for the owner in all, targets, data and every
-// incremental chunk together.
-constexpr int kReadDeadlineMs = 1000;
-
-// The longest text a control holds, in UTF-8 at its widest; bytes past it
-// are never kept.
-constexpr std::uint32_t kMaxBytes = static_cast<std::uint32_t>(kTextCeiling) * 4;
 
 // STRING is Latin-1; every other text target is read as UTF-8. Owners often
 // end a text with a NUL.
@@ -76,9 +66,12 @@ XSelectionReader::XSelectionReader(xcb_connection_t* connection, QObject* parent
     for (std::size_t i = 0; i < kTextTargetNames.size(); ++i)
         atoms.push_back({kTextTargetNames[i], &textTargets_[i]});
     intern(connection_, atoms);
-    deadline_.setSingleShot(true);
-    deadline_.setInterval(kReadDeadlineMs);
-    connect(&deadline_, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+    for (QTimer* timer : {&answerWait_, &readLimit_}) {
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] { finish(std::nullopt); });
+    }
+    answerWait_.setInterval(kAnswerWait);
+    readLimit_.setInterval(kReadLimit);
     qGuiApp->installNativeEventFilter(this);
 }
 
@@ -102,7 +95,8 @@ void XSelectionReader::read(xcb_atom_t selection, xcb_timestamp_t time,
     done_ = std::move(done);
     bytes_.clear();
     type_ = XCB_NONE;
-    deadline_.start();
+    answerWait_.start();
+    readLimit_.start();
     if (targets.empty()) {
         step_ = Step::Targets;
         convert(targetsAtom_);
@@ -184,12 +178,18 @@ bool XSelectionReader::nativeEventFilter(const QByteArray& type, void* message, 
     }
 }
 
+// The owner has answered: it gets as long again for the next answer.
+void XSelectionReader::answered() {
+    answerWait_.start();
+}
+
 void XSelectionReader::onNotify(const xcb_selection_notify_event_t& notify) {
     // No property: no owner, or it has nothing of that target.
     if (notify.property == XCB_NONE) {
         finish(std::nullopt);
         return;
     }
+    answered();
     if (step_ == Step::Targets) {
         const std::optional<Property> list = take(kMaxTargets * 4);
         if (!list || list->format != 32) {
@@ -209,7 +209,7 @@ void XSelectionReader::onNotify(const xcb_selection_notify_event_t& notify) {
     }
     if (step_ != Step::Data)
         return;
-    const std::optional<Property> data = take(kMaxBytes);
+    const std::optional<Property> data = take(kMaxTextBytes);
     if (!data) {
         finish(std::nullopt);
     } else if (data->type == incrAtom_) {
@@ -228,7 +228,7 @@ void XSelectionReader::onProperty(const xcb_property_notify_event_t& event) {
     if (step_ != Step::Incremental || event.atom != property_ ||
         event.state != XCB_PROPERTY_NEW_VALUE)
         return;
-    const std::uint32_t room = kMaxBytes - static_cast<std::uint32_t>(bytes_.size());
+    const std::uint32_t room = kMaxTextBytes - static_cast<std::uint32_t>(bytes_.size());
     const std::optional<Property> chunk = take(room);
     xcb_flush(connection_);
     if (!chunk || (chunk->format != 8 && !chunk->bytes.isEmpty())) {
@@ -240,16 +240,18 @@ void XSelectionReader::onProperty(const xcb_property_notify_event_t& event) {
         finish(decode(type_, bytes_));
         return;
     }
+    answered();
     type_ = chunk->type;
     bytes_ += chunk->bytes;
-    if (chunk->more || static_cast<std::uint32_t>(bytes_.size()) >= kMaxBytes)
+    if (chunk->more || static_cast<std::uint32_t>(bytes_.size()) >= kMaxTextBytes)
         finish(decode(type_, bytes_));
 }
 
 void XSelectionReader::finish(std::optional<QString> text) {
     if (step_ == Step::Idle && window_ == XCB_NONE)
         return;
-    deadline_.stop();
+    answerWait_.stop();
+    readLimit_.stop();
     if (window_ != XCB_NONE) {
         // Gone with the window: the property, and any answer still to come.
         xcb_destroy_window(connection_, window_);

@@ -1,18 +1,22 @@
 #pragma once
 // Reads the text of another X program's selection (the clipboard, the mouse
 // selection, a drag's data) on Qt's own connection without ever blocking the
-// event loop on that program. Qt's own readers wait seconds for an owner that
-// does not answer and ask one round trip per offered format. Here the owner's
-// answers arrive as events through a native event filter; one deadline covers
-// the whole read, the list of targets and the bytes kept are bounded, and the
-// size an owner announces for an incremental (INCR) transfer is never trusted.
-// Only for platform code on X; it speaks xcb.
+// event loop on that program. Qt's own readers freeze the application while
+// they wait for an owner, and ask one round trip per offered format. Here the
+// owner's answers arrive as events through a native event filter; each is
+// awaited as long as Qt awaits one, the whole read is bounded too, so are
+// the list of targets and the bytes kept, and the size an owner announces
+// for an incremental (INCR) transfer is never trusted. Only for platform
+// code on X; it speaks xcb.
+#include "platform/TextLimit.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -22,16 +26,32 @@
 
 namespace platform {
 
+// How long the owner may take over each answer: the list of targets, the
+// data or the announcement of an incremental transfer, every chunk of it.
+// Qt's own clipboard waits as long for each (frozen meanwhile), so what
+// pastes there pastes here.
+inline constexpr std::chrono::milliseconds kAnswerWait{5'000};
+// How long a whole read may take, however the owner spaces its answers: an
+// owner that sends its chunks just within kAnswerWait would otherwise keep a
+// paste pending without end. Three answers at the full wait fit: the
+// targets, the data or its announcement, and an incremental transfer given
+// as long as one answer (Qt gives its own incremental read about that).
+// Past it the player has long gone on; a paste landing later would be a
+// surprise, not a help.
+inline constexpr std::chrono::milliseconds kReadLimit = 3 * kAnswerWait;
 // An owner's list of targets is foreign data: read this many at most.
 inline constexpr std::uint32_t kMaxTargets = 1024;
+// The longest text a control holds, in UTF-8 at its widest; bytes past it
+// are never kept.
+inline constexpr std::uint32_t kMaxTextBytes = static_cast<std::uint32_t>(kTextCeiling) * 4;
 // The targets read as text, the most wanted first; never rich text.
 inline constexpr std::array kTextTargetNames{"UTF8_STRING", "text/plain;charset=utf-8", "STRING",
                                              "TEXT", "text/plain"};
 
 class XSelectionReader : public QObject, public QAbstractNativeEventFilter {
 public:
-    // The text read, or nothing: no owner, no text offered, a bad answer, no
-    // answer in time, or a newer read took this one's place.
+    // The text read, or nothing: no owner, no text offered, a bad answer, an
+    // answer not in time, or a newer read took this one's place.
     using Done = std::function<void(std::optional<QString>)>;
 
     // The application's one on Qt's xcb platform (made on first use, owned by
@@ -81,6 +101,7 @@ private:
     void onProperty(const xcb_property_notify_event_t& event);
     void convert(xcb_atom_t target);
     std::optional<Property> take(std::uint32_t maxBytes);
+    void answered();
     void finish(std::optional<QString> text);
 
     xcb_connection_t* connection_;
@@ -101,7 +122,8 @@ private:
     QByteArray bytes_;
     xcb_atom_t type_ = XCB_NONE;
     Done done_;
-    QTimer deadline_;
+    QTimer answerWait_; // restarted by every answer
+    QTimer readLimit_;  // from the start of the read
 };
 
 } // namespace platform

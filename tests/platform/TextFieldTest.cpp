@@ -11,8 +11,10 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -209,6 +211,88 @@ TEST_P(CeilingTest, FieldKeepsTheFirstHundredThousandCharactersPastedSetComposed
 // gives way to the ceiling.
 INSTANTIATE_TEST_SUITE_P(Limits, CeilingTest,
                          ::testing::Values(0, -1, kTextCeiling + 1, 1'000'000));
+
+// The ways text comes into a field, each at the end of its text.
+struct FieldEntry {
+    const char* what;
+    std::function<void(TextField*, const QString&)> put;
+};
+
+const FieldEntry kFieldEntries[] = {
+    {"typed",
+     [](TextField* field, const QString& text) {
+         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
+     }},
+    {"composed",
+     [](TextField* field, const QString& text) {
+         QInputMethodEvent composed;
+         composed.setCommitString(text);
+         QCoreApplication::sendEvent(field, &composed);
+     }},
+    {"pasted",
+     [](TextField* field, const QString& text) {
+         QGuiApplication::clipboard()->setText(text);
+         QTest::keySequence(field, QKeySequence::Paste);
+     }},
+    // As a drag from another control of the game brings it.
+    {"dropped",
+     [](TextField* field, const QString& text) {
+         QMimeData data;
+         data.setText(text);
+         const QPoint at(field->width() - 3, field->height() / 2);
+         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(field, &enter);
+         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(field, &drop);
+     }},
+    {"set", [](TextField* field, const QString& text) { field->SetText(field->Text() + text); }},
+};
+
+struct WholeCharacterCase {
+    const char* held;
+    const char* incoming;
+    const char* kept;
+};
+
+void PrintTo(const WholeCharacterCase& c, std::ostream* out) {
+    *out << c.held << " + " << c.incoming;
+}
+
+class WholeCharacterTest
+    : public TextFieldTest,
+      public ::testing::WithParamInterface<std::tuple<WholeCharacterCase, int>> {};
+
+// Room for an odd number of code units: an emoji takes two, and the cut
+// falls before the one that does not fit whole, never inside it.
+TEST_P(WholeCharacterTest, CutAtTheLimitEndsBeforeACharacterThatDoesNotFit) {
+    const auto& [c, entry] = GetParam();
+    TextField* field =
+        makeField("Field", controlList("Field", 0, 0, 200, 22).int32("LimitText", 5).bytes());
+    focus(field);
+    field->SetText(QString::fromUtf8(c.held));
+    field->end(false);
+
+    kFieldEntries[entry].put(field, QString::fromUtf8(c.incoming));
+
+    EXPECT_EQ(field->Text(), QString::fromUtf8(c.kept)) << kFieldEntries[entry].what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, WholeCharacterTest,
+    ::testing::Combine(::testing::Values(WholeCharacterCase{"abcd", "😀", "abcd"},
+                                         WholeCharacterCase{"ab", "😀😀", "ab😀"}),
+                       ::testing::Range(0, static_cast<int>(std::size(kFieldEntries)))));
+
+// A lower LimitText cuts what the field holds the same way, and reads back
+// as set.
+TEST_F(TextFieldTest, LoweringTheLimitKeepsEveryCharacterWhole) {
+    TextField* field = makeField("Field", controlList("Field", 0, 0, 200, 22).bytes());
+    field->SetText(QStringLiteral("ab😀😀"));
+    field->SetLimitText(5);
+    EXPECT_EQ(field->Text(), QStringLiteral("ab😀"));
+    EXPECT_EQ(field->LimitText(), 5);
+    EXPECT_EQ(field->maxLength(), 5);
+}
 
 // Counts the paints a widget gets.
 class PaintCounter : public QObject {

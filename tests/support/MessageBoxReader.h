@@ -125,8 +125,8 @@ private:
 
 // Why `shown` is not what a box shows of a `text` too long to show whole: the
 // text's start and its end, about kMessageBoxShownEndCharacters characters
-// each and cut between whole characters, around one line that gives the
-// number of characters left out. Empty when it is.
+// each and cut between whole characters, around one line, in Japanese, that
+// gives the number of characters left out. Empty when it is.
 inline std::string startAndEndMismatch(const QString& shown, const QString& text) {
     constexpr qsizetype kEnd = platform::kMessageBoxShownEndCharacters;
     constexpr qsizetype kCutReach = 32;
@@ -147,8 +147,14 @@ inline std::string startAndEndMismatch(const QString& shown, const QString& text
         if (cutsACharacter(head) || cutsACharacter(text.size() - tail))
             return "a cut splits a character";
         const QString line = shown.sliced(head + 1, lineEnd - head - 1);
-        if (!line.contains(QLocale().toString(text.size() - head - tail)))
-            return "the line between does not give the number left out: " + line.toStdString();
+        // In Japanese, as the rest of the window: how many characters are
+        // left out, and that Ctrl+C copies the whole text.
+        const QString expected =
+            QStringLiteral("［……%1 文字は表示していません。Ctrl+C で全文をコピーできます……］")
+                .arg(QLocale().toString(text.size() - head - tail));
+        if (line != expected)
+            return "the line between is not \"" + expected.toStdString() +
+                   "\": " + line.toStdString();
         return {};
     }
     return "the start shown is not the text's start, or no line follows it";

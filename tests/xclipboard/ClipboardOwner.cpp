@@ -6,12 +6,16 @@
 //   hold TEXT               keeps every request until told "answer", then
 //                           answers as "offer TEXT"
 //   offer TEXT              answers at once: TEXT as UTF8_STRING
+//   repeat N TEXT           answers at once: TEXT N times over as UTF8_STRING
 //   image                   answers at once: only image/png, no data
 //   targets N TEXT          offers N targets (UTF8_STRING second, then
 //                           predefined atoms over and over); TEXT as UTF8_STRING
-//   incr LENGTH CHUNK CLAIM answers UTF8_STRING incrementally (INCR): LENGTH
+//   incr LENGTH CHUNK CLAIM [MS]
+//                           answers UTF8_STRING incrementally (INCR): LENGTH
 //                           digits in chunks of CHUNK bytes, announcing CLAIM
-//                           bytes (0: the true size)
+//                           bytes (0: the true size), each chunk (and the
+//                           empty one that ends it) MS milliseconds after the
+//                           requestor took the last (0: at once)
 //   slow MS TEXT            answers each request MS milliseconds after it came
 //   none                    takes no selection (a drag source that is not
 //                           the selection's owner)
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -49,6 +54,7 @@ struct Transfer {
     xcb_atom_t property;
     std::size_t sent = 0;
     bool done = false;
+    std::optional<std::chrono::steady_clock::time_point> due; // the next chunk
 };
 
 struct Delayed {
@@ -140,7 +146,7 @@ void answer(Owner& owner, const xcb_selection_request_event_t& request) {
             owner.claim != 0 ? owner.claim : static_cast<std::uint32_t>(owner.text.size());
         xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
                             owner.incr, 32, 1, &size);
-        owner.transfers.push_back({request.requestor, property});
+        owner.transfers.push_back({request.requestor, property, 0, false, std::nullopt});
     } else if (text && request.target == owner.utf8) {
         xcb_change_property(owner.connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
                             owner.utf8, 8, static_cast<uint32_t>(owner.text.size()),
@@ -207,8 +213,12 @@ void drain(Owner& owner) {
             if (changed.state != XCB_PROPERTY_DELETE)
                 break;
             for (Transfer& transfer : owner.transfers) {
-                if (!transfer.done && transfer.requestor == changed.window &&
-                    transfer.property == changed.atom)
+                if (transfer.done || transfer.requestor != changed.window ||
+                    transfer.property != changed.atom)
+                    continue;
+                if (owner.delayMs > 0)
+                    transfer.due = Clock::now() + std::chrono::milliseconds(owner.delayMs);
+                else
                     sendChunk(owner, transfer);
             }
             break;
@@ -307,6 +317,9 @@ bool parse(Owner& owner, int argc, char** argv) {
         owner.answering = false;
     } else if (mode == "offer") {
         owner.text = arg(1);
+    } else if (mode == "repeat") {
+        for (unsigned long n = std::stoul(arg(1)); n > 0; --n)
+            owner.text += arg(2);
     } else if (mode == "image") {
         owner.mode = Mode::Image;
     } else if (mode == "targets") {
@@ -318,6 +331,7 @@ bool parse(Owner& owner, int argc, char** argv) {
         owner.text.assign(std::stoul(arg(1)), '7');
         owner.chunk = std::stoul(arg(2));
         owner.claim = static_cast<std::uint32_t>(std::stoul(arg(3)));
+        owner.delayMs = arg(4).empty() ? 0 : std::stoi(arg(4));
     } else if (mode == "slow") {
         owner.mode = Mode::Slow;
         owner.delayMs = std::stoi(arg(1));
@@ -343,7 +357,8 @@ int main(int argc, char** argv) {
     if (!parse(owner, argc, argv)) {
         std::fprintf(stderr,
                      "usage: clipboard_owner [--selection NAME] silent|hold TEXT|offer "
-                     "TEXT|image|targets N TEXT|incr LENGTH CHUNK CLAIM|slow MS TEXT|none\n");
+                     "TEXT|repeat N TEXT|image|targets N TEXT|incr LENGTH CHUNK CLAIM [MS]|slow "
+                     "MS TEXT|none\n");
         return 2;
     }
     owner.root = xcb_setup_roots_iterator(xcb_get_setup(owner.connection)).data->root;
@@ -379,7 +394,7 @@ int main(int argc, char** argv) {
 
     std::string input;
     for (;;) {
-        // Slow answers fall due.
+        // Slow answers and chunks fall due.
         const Clock::time_point now = Clock::now();
         for (auto it = owner.delayed.begin(); it != owner.delayed.end();) {
             if (it->due <= now) {
@@ -387,6 +402,12 @@ int main(int argc, char** argv) {
                 it = owner.delayed.erase(it);
             } else {
                 ++it;
+            }
+        }
+        for (Transfer& transfer : owner.transfers) {
+            if (transfer.due && *transfer.due <= now) {
+                transfer.due.reset();
+                sendChunk(owner, transfer);
             }
         }
         // Sending may have read events into xcb's queue, and poll does not
@@ -398,10 +419,16 @@ int main(int argc, char** argv) {
         // ends the wait at once.
         const Clock::time_point later = Clock::now();
         int timeout = -1;
-        for (const Delayed& delayed : owner.delayed) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(delayed.due - later);
+        const auto wait = [&](Clock::time_point due) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - later);
             const int ms = static_cast<int>(std::max<long long>(left.count(), 0));
             timeout = timeout < 0 ? ms : std::min(timeout, ms);
+        };
+        for (const Delayed& delayed : owner.delayed)
+            wait(delayed.due);
+        for (const Transfer& transfer : owner.transfers) {
+            if (transfer.due)
+                wait(*transfer.due);
         }
         pollfd ready[2] = {{xcb_get_file_descriptor(owner.connection), POLLIN, 0},
                            {STDIN_FILENO, POLLIN, 0}};

@@ -38,7 +38,8 @@ TEST_P(PasteCrashTest, NothingCopiedPastesNothingAndTheControlsCarryOn) {
         fakeClick(at, 2);
     else
         fakeKey('v', true);
-    // Past the paste's deadline, with this process's loop running.
+    // With nothing copied the paste ends at once; this process's loop runs
+    // meanwhile.
     QTest::qWait(2'000);
     target.write("texts");
     const QByteArray texts = target.readLineStartingWith("texts", 30'000);

@@ -3,8 +3,8 @@
 // the clipboard, the mouse selection or a drag, and answer at once, slowly,
 // incrementally, with a million formats or never. Input is real X input
 // (XTEST). Whatever the other program does, the event loop keeps running,
-// and what arrives within the paste's deadline goes in where it belongs, cut
-// at the control's limit.
+// and what arrives in time (each answer within 5 s, all within 15 s) goes in
+// where it was asked for, cut at the control's limit.
 #include "XTestSupport.h"
 #include "platform/ClipboardOffer.h"
 #include "platform/MenuBarView.h"
@@ -32,8 +32,11 @@ using window::mein;
 // program: an owner that never answers held it 10 to 15 s, one with a
 // million formats 88 s.
 constexpr qint64 kStallMs = 3'000;
-// What a whole paste may take at most here, with the deadline of 1 s.
+// What a whole paste may take at most here: the read's own bound is 15 s.
 constexpr int kPasteMs = 20'000;
+// How late a slow owner answers each request here: later than the 1 s the
+// whole paste was once given, well within the 5 s Qt waits for each answer.
+constexpr const char* kSlowOwner = "slow 1500 名前";
 
 // A text control of the game window: on the window itself or on a page.
 struct Control {
@@ -100,15 +103,25 @@ protected:
     }
 };
 
-// An owner that never answers, or answers the list of formats and the text
-// each in 0.7 s, which is in time for neither half of one deadline of 1 s.
-class NoAnswerInTimeTest : public XPasteTest,
-                           public ::testing::WithParamInterface<std::tuple<const char*, Control>> {
+// An owner that never answers, or answers each request 5.5 s late, later
+// than Qt waits for an answer: the paste is given up on, and nothing comes
+// in however long the owner takes (the slow one would have answered both of
+// its requests after 11 s).
+struct LateOwner {
+    const char* arguments;
+    int waitMs;
 };
 
+void PrintTo(const LateOwner& owner, std::ostream* out) {
+    *out << owner.arguments;
+}
+
+class NoAnswerInTimeTest : public XPasteTest,
+                           public ::testing::WithParamInterface<std::tuple<LateOwner, Control>> {};
+
 TEST_P(NoAnswerInTimeTest, CtrlVInsertsNothingAndTheLoopKeepsRunning) {
-    const QStringList arguments = QString::fromLatin1(std::get<0>(GetParam())).split(' ');
-    ClipboardOwner owner(arguments);
+    const LateOwner& late = std::get<0>(GetParam());
+    ClipboardOwner owner(QString::fromUtf8(late.arguments).split(' '));
     ASSERT_TRUE(owner.ready());
     QWidget* widget = widgetOf(std::get<1>(GetParam()));
     focus(widget);
@@ -116,16 +129,79 @@ TEST_P(NoAnswerInTimeTest, CtrlVInsertsNothingAndTheLoopKeepsRunning) {
     LoopWatch watch;
 
     fakeKey('v', true);
-    QTest::qWait(2'500);
+    QTest::qWait(late.waitMs);
 
     EXPECT_LT(watch.longestGapMs(), kStallMs);
     EXPECT_EQ(textOf(widget), before);
     EXPECT_GE(owner.requests(), 1) << "the owner was asked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Owners, NoAnswerInTimeTest,
-                         ::testing::Combine(::testing::Values("silent", "slow 700 名前"),
+INSTANTIATE_TEST_SUITE_P(Silent, NoAnswerInTimeTest,
+                         ::testing::Combine(::testing::Values(LateOwner{"silent", 2'500}),
                                             ::testing::Values(kField, kArea)));
+INSTANTIATE_TEST_SUITE_P(Late, NoAnswerInTimeTest,
+                         ::testing::Combine(::testing::Values(LateOwner{"slow 5500 名前", 12'000}),
+                                            ::testing::Values(kField)));
+
+// An owner that answers each request 1.5 s late (as a busy program may) is
+// waited for, as Qt's own clipboard waits for it, without holding the loop;
+// what the player types meanwhile stays, and the paste lands where it was
+// asked for: here at the end of "abc", before the "y" typed there, after the
+// "q" typed at the start. The caret stays with the player.
+class SlowOwnerTest : public XPasteTest, public ::testing::WithParamInterface<Control> {};
+
+TEST_P(SlowOwnerTest, CtrlVPastesAndTheLoopKeepsRunning) {
+    ClipboardOwner owner(QString::fromUtf8(kSlowOwner).split(' '));
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    select(widget, 0, static_cast<int>(textOf(widget).size()));
+    LoopWatch watch;
+    fakeKey('v', true);
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前"))) << textOf(widget).toStdString();
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
+}
+
+TEST_P(SlowOwnerTest, TypingMeanwhileStaysAndThePasteLandsWhereItWasAsked) {
+    ClipboardOwner owner(QString::fromUtf8(kSlowOwner).split(' '));
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    select(widget, 0, static_cast<int>(textOf(widget).size()));
+    for (const char letter : {'a', 'b', 'c'})
+        fakeKey(letter, false);
+    ASSERT_TRUE(waitForText(widget, QStringLiteral("abc")));
+    LoopWatch watch;
+    fakeKey('v', true);
+    fakeKey(0xff50, false); // Home
+    fakeKey('q', false);
+    fakeKey(0xff57, false); // End
+    fakeKey('y', false);
+    ASSERT_TRUE(waitForText(widget, QStringLiteral("qabcy")))
+        << "typed before the paste came: " << textOf(widget).toStdString();
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("qabc名前y"))) << textOf(widget).toStdString();
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
+    fakeKey('w', false);
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("qabc名前yw"))) << textOf(widget).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, SlowOwnerTest, ::testing::Values(kField, kArea));
+
+// An owner that sends its text in chunks, each 4.5 s after the last was
+// taken (within the wait for one answer), would have finished after 18 s:
+// the whole read is bounded at 15 s, and nothing comes in.
+TEST_F(XPasteTest, AnOwnerDrippingItsTextIsGivenUpOnAtTheReadsBound) {
+    ClipboardOwner owner({"incr", "30", "10", "0", "4500"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(kField);
+    focus(widget);
+    const QString before = textOf(widget);
+    LoopWatch watch;
+    fakeKey('v', true);
+    QTest::qWait(20'000);
+    EXPECT_EQ(textOf(widget), before);
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
+}
 
 // Ctrl+V puts the owner's text at the caret, in place of the selection;
 // a middle click puts the mouse selection where it was clicked.
@@ -177,6 +253,27 @@ TEST_P(PasteTest, CtrlZTakesBackThePasteAlone) {
     EXPECT_TRUE(waitForText(widget, before + QStringLiteral("a"))) << textOf(widget).toStdString();
 }
 
+// Another program's clipboard holding 60,000 emoji, pasted after a short
+// text: the control keeps whole emoji up to its limit, never the first half
+// of one (a lone surrogate, shown as a box and copied out as "?").
+TEST_P(PasteTest, ACutAtTheLimitKeepsEveryCharacterWhole) {
+    ClipboardOwner owner({"repeat", "60000", "😀"});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    select(widget, 0, static_cast<int>(textOf(widget).size()));
+    for (const char letter : {'b', 'a', 's'})
+        fakeKey(letter, false);
+    ASSERT_TRUE(waitForText(widget, QStringLiteral("bas")));
+    fakeKey('v', true);
+    // Room for an odd number of code units, and each emoji takes two.
+    const qsizetype room = (GetParam().area ? platform::kAreaCeiling : platform::kTextCeiling) - 3;
+    const QString kept = QStringLiteral("bas") + QStringLiteral("😀").repeated(room / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(widget) != QStringLiteral("bas"); }, kPasteMs));
+    ASSERT_EQ(textOf(widget).size(), kept.size());
+    EXPECT_TRUE(textOf(widget) == kept);
+}
+
 INSTANTIATE_TEST_SUITE_P(Controls, PasteTest, ::testing::Values(kField, kArea));
 
 // The Edit menu's Paste reads in the background too: it returns before the
@@ -213,8 +310,8 @@ TEST_F(XPasteTest, AMillionFormatsCostNoMoreThanAFew) {
 
 // An incremental transfer beyond the limit, announced at its true size or
 // at 2 GB, fills the control to the limit and no further. The chunks are
-// large enough that the whole transfer fits the paste's deadline on a loaded
-// machine (each chunk is a round trip between two processes).
+// large enough that the whole transfer fits well within the read's bound on
+// a loaded machine (each chunk is a round trip between two processes).
 class IncrementalTest : public XPasteTest,
                         public ::testing::WithParamInterface<std::tuple<const char*, Control>> {};
 
@@ -312,9 +409,8 @@ INSTANTIATE_TEST_SUITE_P(Owners, ContextMenuTest,
 // it was dropped; the source hears that the drop is over either way.
 class DropTest : public XPasteTest, public ::testing::WithParamInterface<Control> {
 protected:
-    // Drags from the owner to the left edge of the control's text, drops,
-    // and returns the source's last word: "finished 1" when taken.
-    QByteArray dropOn(ClipboardOwner& source, QWidget* widget) {
+    // Drags from the owner to the left edge of the control's text and drops.
+    void dragOnto(ClipboardOwner& source, QWidget* widget) {
         auto* area = qobject_cast<platform::TextArea*>(widget);
         const QPoint edge =
             area ? rootPosition(area->viewport(),
@@ -325,6 +421,14 @@ protected:
                          .arg(edge.x())
                          .arg(edge.y())
                          .toLatin1());
+    }
+    // Drags and drops, and returns the source's last word: "finished 1" when
+    // taken.
+    QByteArray dropOn(ClipboardOwner& source, QWidget* widget) {
+        dragOnto(source, widget);
+        return finishedOf(source);
+    }
+    QByteArray finishedOf(ClipboardOwner& source) {
         QByteArray finished;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -356,6 +460,35 @@ TEST_P(DropTest, ASourceThatNeverAnswersGetsNothingInAndTheLoopKeepsRunning) {
     EXPECT_LT(watch.longestGapMs(), kStallMs);
     QTest::qWait(500);
     EXPECT_EQ(textOf(widget), before);
+}
+
+// A source that answers 1.5 s late is waited for, as for a paste; the text
+// goes in where it was dropped, and what the player types meanwhile stays.
+TEST_P(DropTest, ASlowSourcesTextGoesInWhereItWasDropped) {
+    ClipboardOwner source({"--selection", "XdndSelection", "slow", "1500", "名前"});
+    ASSERT_TRUE(source.ready());
+    QWidget* widget = widgetOf(GetParam());
+    focus(widget);
+    const QString before = textOf(widget);
+    select(widget, static_cast<int>(before.size()), 0);
+    LoopWatch watch;
+    dragOnto(source, widget);
+    // The game has taken the drag (a field's caret follows it), the drop
+    // comes next: the player types at the end meanwhile.
+    QByteArray status;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            status = source.readLineStartingWith("status", 10);
+            return !status.isEmpty();
+        },
+        kPasteMs));
+    ASSERT_EQ(status, QByteArray("status 1"));
+    fakeKey(0xff57, false); // End
+    fakeKey('y', false);
+    EXPECT_EQ(finishedOf(source), QByteArray("finished 1"));
+    EXPECT_TRUE(waitForText(widget, QStringLiteral("名前") + before + QStringLiteral("y")))
+        << textOf(widget).toStdString();
+    EXPECT_LT(watch.longestGapMs(), kStallMs);
 }
 
 // In a field, as after Qt's own paste there, what is typed after a drop is
