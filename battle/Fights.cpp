@@ -40,8 +40,12 @@ constexpr bool hasFallen(std::int32_t hp) {
     return hp < 1;
 }
 
-// How a name reaches a message. Both give the text exactly as the field holds
-// it; the boss fights box it in a variant first, training appends it as read.
+// How a name reaches a message. The boss fights' rules box the name in a
+// variant and take its text back (Str of StringToVariant); training's rules
+// append it as read. Kept apart because that is how each rule is written:
+// the conversion gives the text back unchanged (ConversionsTest and the
+// fuzz target fuzz_cdbl hold it to that), so both put the name in exactly
+// as the field holds it.
 enum class NameReading { AsRead, ThroughVariant };
 
 QString nameText(GameWindow& window, Field field, NameReading reading) {
