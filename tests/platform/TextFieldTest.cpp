@@ -24,7 +24,7 @@ namespace {
 class TextFieldTest : public WindowFixture<> {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         window->SetWidth(400);
         window->SetHeight(200);
     }
