@@ -1,13 +1,11 @@
 // The window's control table against what the game is known to have: the
 // creation order and classes, the pages, the tab order on the window, the
-// bindings, the flags, and the places of all 100 controls.
+// bindings, the flags, and the places of all 100 controls. What the property
+// lists say too is checked against both in ControlFactsTest.cpp.
 #include "window/ControlTable.h"
-#include "platform/core/Utf8.h"
 
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -15,7 +13,6 @@
 #include <vector>
 
 using platform::ControlClass;
-using platform::qs;
 using window::Binding;
 using window::ControlRow;
 using window::controlTable;
@@ -147,16 +144,6 @@ TEST(ControlTable, PutsEachControlOnItsPage) {
         EXPECT_EQ(actual[page], words(names)) << "page " << page;
 }
 
-TEST(ControlTable, TabPanelPrecedesExactlyTheControlsOnItsPages) {
-    // Rows 11 to 95 are the page controls, so their parent exists when they are made.
-    EXPECT_EQ(controlTable()[9].name, "TabPanel1");
-    for (const ControlRow& r : controlTable()) {
-        const bool onPage = r.number >= 11 && r.number <= 95;
-        EXPECT_EQ(r.page != 0, onPage) << r.name;
-        EXPECT_EQ(r.initialParent(), onPage ? "TabPanel1" : "") << r.name;
-    }
-}
-
 TEST(ControlTable, EveryControlLiesInsideTheWindowAndEveryPageControlInsideTheTabPanel) {
     const ControlRow& panel = row("TabPanel1");
     EXPECT_EQ(panel.left, 185);
@@ -215,28 +202,6 @@ TEST(ControlTable, BindsEveryPushButtonsActionAndOnlyTheHeroNamesKeyDown) {
     EXPECT_EQ(actions.size() + keyDowns.size(), 23u);
 }
 
-TEST(ControlTable, OnlyTextField11HasAutoDeactivateOff) {
-    for (const ControlRow& r : controlTable())
-        EXPECT_EQ(r.autoDeactivate, r.name != "TextField11") << r.name;
-}
-
-TEST(ControlTable, ThirteenLabelsAlignTheirTextWithCodeOne) {
-    const std::set<std::string> expected = {"Label1",  "Label3",  "Label4", "Label5",  "Label6",
-                                            "Label7",  "Label8",  "Label9", "Label11", "Label12",
-                                            "Label13", "Label14", "Label15"};
-    std::set<std::string> actual;
-    for (const ControlRow& r : controlTable()) {
-        if (r.textAlign == 1)
-            actual.insert(std::string(r.name));
-        else
-            EXPECT_EQ(r.textAlign, 0) << r.name;
-        if (r.controlClass != ControlClass::Label) {
-            EXPECT_EQ(r.textAlign, 0) << r.name;
-        }
-    }
-    EXPECT_EQ(actual, expected);
-}
-
 TEST(ControlTable, ImageWellsNameTheirPictureItemsAndNothingElseDoes) {
     const std::map<std::string, std::string> expected = {
         {"ImageWell1", "isyuto"}, {"girudesu1", "girudesu"},    {"ImageWell3", "garahad"},
@@ -280,28 +245,6 @@ TEST(ControlTable, CueTextsMarkTheHeroTheBossAndTheHpFields) {
     }
 }
 
-TEST(ControlTable, ProfileTextsBreakLinesWithSingleCarriageReturns) {
-    const std::map<std::string, int> lineBreaks = {
-        {"TextArea1", 1}, {"TextArea2", 1},  {"TextArea3", 1},  {"TextArea4", 2},
-        {"TextArea5", 0}, {"TextArea6", 1},  {"TextArea7", 2},  {"TextArea8", 1},
-        {"TextArea9", 1}, {"TextArea10", 2}, {"TextArea11", 1},
-    };
-    for (const auto& [name, breaks] : lineBreaks)
-        EXPECT_EQ(std::count(row(name).text.begin(), row(name).text.end(), '\r'), breaks) << name;
-    EXPECT_TRUE(row("TextArea2").text.ends_with('\r'));
-    EXPECT_EQ(qs(row("TextArea2").text), QString::fromUtf8("真っ赤な竜且つ此の世界の魔王。\r"));
-    EXPECT_EQ(qs(row("TextArea4").text).split('\r'),
-              (QStringList{QString::fromUtf8("帝自ら滅ぼされた国を再建しようと謀るが逆に殺され"),
-                           QString::fromUtf8("死の直前に此の世界に召還された武将。"),
-                           QString::fromUtf8("還暦過ぎた爺。")}));
-    for (const ControlRow& r : controlTable()) {
-        EXPECT_EQ(r.text.find('\n'), std::string_view::npos) << r.name;
-        if (r.controlClass != ControlClass::TextArea) {
-            EXPECT_EQ(r.text.find('\r'), std::string_view::npos) << r.name;
-        }
-    }
-}
-
 TEST(ControlTable, ProfileAreasShareSizeAndHelpTagExceptTextArea6) {
     for (const ControlRow& r : controlTable()) {
         if (r.controlClass != ControlClass::TextArea)
@@ -310,12 +253,4 @@ TEST(ControlTable, ProfileAreasShareSizeAndHelpTagExceptTextArea6) {
         EXPECT_EQ(r.height, 166) << r.name;
         EXPECT_EQ(r.helpTag, r.name == "TextArea6" ? "" : "書き込み可") << r.name;
     }
-}
-
-TEST(ControlTable, TabDefinitionHoldsElevenPagesWithNoTrailingBreak) {
-    const std::string_view definition = window::tabPanelDefinition();
-    EXPECT_EQ(definition.size(), 30u);
-    EXPECT_FALSE(definition.ends_with('\r'));
-    EXPECT_EQ(qs(definition).split('\r'), (QStringList{QString::fromUtf8("一人で"), "1", "2", "3",
-                                                       "4", "5", "6", "7", "8", "9", "10"}));
 }

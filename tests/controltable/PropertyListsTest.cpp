@@ -1,7 +1,8 @@
 // The 101 property lists, read back with the property types that the window
 // and the control classes are known to have: sizes, item order per class,
 // the values every control of a class shares, and the per-control values.
-#include "window/PropertyLists.h"
+#include "KnownProperties.h"
+
 #include "platform/ControlClass.h"
 #include "platform/ControlClasses.h"
 #include "platform/core/Exceptions.h"
@@ -9,6 +10,7 @@
 #include "platform/core/PropertyTable.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
+#include "window/PropertyLists.h"
 
 #include <gtest/gtest.h>
 
@@ -30,127 +32,6 @@ using window::ControlRow;
 using window::controlTable;
 
 namespace {
-
-constexpr ControlClass kAll[] = {ControlClass::ImageWell, ControlClass::TextField,
-                                 ControlClass::Label,     ControlClass::PushButton,
-                                 ControlClass::TabPanel,  ControlClass::TextArea,
-                                 ControlClass::Separator};
-
-struct KnownProperty {
-    const char* name; // spelled as the control classes spell it
-    PropertyType type;
-    std::set<ControlClass> carriedBy;
-};
-
-// The control classes' property table. Four names are spelled here as the
-// classes spell them, with other capitals than the lists use, so reading a
-// list only works when names match without regard to case.
-const std::vector<KnownProperty>& controlProperties() {
-    using enum ControlClass;
-    using enum PropertyType;
-    const std::set<ControlClass> all(std::begin(kAll), std::end(kAll));
-    const std::set<ControlClass> texty = {Label, PushButton, TabPanel, TextArea, TextField};
-    const std::set<ControlClass> edits = {TextArea, TextField};
-    const std::set<ControlClass> shown = {Label, TextArea, TextField};
-    static const std::vector<KnownProperty> table = {
-        {"Name", String, all},
-        {"Index", Int32, all},
-        {"Left", Int32, all},
-        {"Top", Int32, all},
-        {"Width", Int32, all},
-        {"Height", Int32, all},
-        {"LockLeft", Boolean, all},
-        {"LockTop", Boolean, all},
-        {"LockRight", Boolean, all},
-        {"LockBottom", Boolean, all},
-        {"TabPanelIndex", Int32, all},
-        {"InitialParent", String, all},
-        {"TabIndex", Int32, all},
-        {"TabStop", Boolean, {ImageWell, TextField, PushButton, TabPanel, TextArea, Separator}},
-        {"Visible", Boolean, all},
-        {"Enabled", Boolean, all},
-        {"AutoDeactivate", Boolean, all},
-        {"TextFont", String, texty},
-        {"Bold", Boolean, texty},
-        {"Italic", Boolean, texty},
-        {"Underline", Boolean, texty},
-        {"TextColor", Color, shown},
-        {"BackColor", Color, edits},
-        {"Border", Boolean, edits},
-        {"UseFocusRing", Boolean, edits},
-        {"TextAlign", Int32, {Label}},
-        {"Alignment", Int32, edits},
-        {"MultiLine", Boolean, {Label, TextArea}},
-        {"Transparent", Boolean, {Label}},
-        {"ScrollBarHorizontal", Boolean, {TextArea}},
-        {"ScrollBarVertical", Boolean, {TextArea}},
-        {"Styled", Boolean, {TextArea}},
-        {"HideSelection", Boolean, {TextArea}},
-        {"ButtonStyle", Int32, {PushButton}},
-        {"SmallTabs", Boolean, {TabPanel}},
-        {"Text", String, shown},
-        {"Caption", String, {PushButton}},
-        {"CueText", String, {TextField}},
-        {"HelpTag", String, all},
-        {"TabDefinition", String, {TabPanel}},
-        {"Format", String, edits},
-        {"Mask", String, edits},
-        {"Password", Boolean, {TextField}},
-        {"ReadOnly", Boolean, edits},
-        {"LimitText", Int32, edits},
-        {"AcceptTabs", Boolean, edits},
-        {"AutomaticallyCheckSpelling", Boolean, edits},
-        {"Selectable", Boolean, {Label}},
-        {"Default", Boolean, {PushButton}},
-        {"Cancel", Boolean, {PushButton}},
-        {"Value", Int32, {TabPanel}},
-        {"DataSource", String, shown},
-        {"DataField", String, shown},
-    };
-    return table;
-}
-
-const std::map<QByteArray, PropertyType>& windowProperties() {
-    using enum PropertyType;
-    static const std::map<QByteArray, PropertyType> table = {
-        {"placement", Int32},        {"width", Int32},
-        {"height", Int32},           {"minwidth", Int32},
-        {"minheight", Int32},        {"maxwidth", Int32},
-        {"maxheight", Int32},        {"frame", Int32},
-        {"composite", Boolean},      {"hasbackcolor", Boolean},
-        {"backcolor", Color},        {"title", String},
-        {"visible", Boolean},        {"fullscreen", Boolean},
-        {"menubarvisible", Boolean}, {"closebutton", Boolean},
-        {"resizeable", Boolean},     {"liveresize", Boolean},
-        {"maximizebutton", Boolean}, {"minimizebutton", Boolean},
-        {"macprocid", Int32},
-    };
-    return table;
-}
-
-platform::PropertyTypeLookup lookupFor(ControlClass controlClass) {
-    return [controlClass](QByteArrayView name) -> std::optional<PropertyType> {
-        const QByteArray wanted = name.toByteArray().toLower();
-        for (const KnownProperty& p : controlProperties())
-            if (QByteArray(p.name).toLower() == wanted && p.carriedBy.count(controlClass))
-                return p.type;
-        return std::nullopt;
-    };
-}
-
-std::optional<PropertyType> windowTypeOf(QByteArrayView name) {
-    const auto found = windowProperties().find(name.toByteArray().toLower());
-    if (found == windowProperties().end())
-        return std::nullopt;
-    return found->second;
-}
-
-std::vector<PropertyItem> readControl(const ControlRow& row) {
-    const QByteArray& list = window::controlPropertyList(row);
-    std::vector<char> exact(list.begin(), list.end()); // no slack after the last byte
-    return platform::readPropertyList(QByteArrayView(exact.data(), qsizetype(exact.size())),
-                                      lookupFor(row.controlClass));
-}
 
 std::vector<std::string> namesOf(const std::vector<PropertyItem>& items) {
     std::vector<std::string> names;
@@ -299,13 +180,6 @@ std::optional<PropertyValue> rowValue(const std::string& name, const ControlRow&
     return std::nullopt;
 }
 
-std::map<std::string, PropertyValue> valuesOf(const std::vector<PropertyItem>& items) {
-    std::map<std::string, PropertyValue> values;
-    for (const PropertyItem& item : items)
-        values[item.name.toStdString()] = item.value;
-    return values;
-}
-
 } // namespace
 
 TEST(PropertyLists, HoldsTheWindowsListFirstThenOnePerControlInCreationOrder) {
@@ -441,8 +315,10 @@ TEST(PropertyLists, WindowTextFieldsCarryNoInitialParentAndPageFieldsEndWithIt) 
     EXPECT_EQ(pageFields, 20);
 }
 
-TEST(PropertyLists, PageAndParentAlwaysAgree) {
-    int onPanel = 0, emptyParent = 0;
+// That a page control names TabPanel1 as its parent and a window control
+// none is a row of ControlFactsTest.cpp.
+TEST(PropertyLists, PagesRunFrom0To11AndInitialParentFollowsTabPanelIndexWhereCarried) {
+    int emptyParent = 0;
     for (const ControlRow& r : controlTable()) {
         const auto items = readControl(r);
         const auto values = valuesOf(items);
@@ -454,10 +330,7 @@ TEST(PropertyLists, PageAndParentAlwaysAgree) {
             EXPECT_TRUE(isWindowTextField(r)) << r.name;
             continue;
         }
-        const QString parentName = std::get<QString>(parent->second);
-        EXPECT_EQ(page != 0, parentName == "TabPanel1") << r.name;
-        EXPECT_EQ(page == 0, parentName.isEmpty()) << r.name;
-        (parentName.isEmpty() ? emptyParent : onPanel)++;
+        emptyParent += std::get<QString>(parent->second).isEmpty() ? 1 : 0;
 
         const auto position = [&](const char* name) {
             return std::find_if(items.begin(), items.end(),
@@ -465,32 +338,7 @@ TEST(PropertyLists, PageAndParentAlwaysAgree) {
         };
         EXPECT_LT(position("TabPanelIndex"), position("InitialParent")) << r.name;
     }
-    EXPECT_EQ(onPanel, 85);
     EXPECT_EQ(emptyParent, 11);
-}
-
-TEST(PropertyLists, OnlyTextField11HasAutoDeactivateOff) {
-    std::vector<std::string> off;
-    for (const ControlRow& r : controlTable())
-        if (!std::get<bool>(valuesOf(readControl(r)).at("AutoDeactivate")))
-            off.push_back(std::string(r.name));
-    EXPECT_EQ(off, std::vector<std::string>{"TextField11"});
-}
-
-TEST(PropertyLists, ThirteenLabelsCarryTextAlignOne) {
-    std::set<std::string> alignedOne;
-    int labels = 0;
-    for (const ControlRow& r : controlTable()) {
-        if (r.controlClass != ControlClass::Label)
-            continue;
-        ++labels;
-        if (std::get<std::int32_t>(valuesOf(readControl(r)).at("TextAlign")) == 1)
-            alignedOne.insert(std::string(r.name));
-    }
-    EXPECT_EQ(labels, 27);
-    EXPECT_EQ(alignedOne, (std::set<std::string>{"Label1", "Label3", "Label4", "Label5", "Label6",
-                                                 "Label7", "Label8", "Label9", "Label11", "Label12",
-                                                 "Label13", "Label14", "Label15"}));
 }
 
 TEST(PropertyLists, StringLengthsCountBytesNotCharacters) {
@@ -499,12 +347,9 @@ TEST(PropertyLists, StringLengthsCountBytesNotCharacters) {
     EXPECT_TRUE(list.contains(item));
 }
 
-TEST(PropertyLists, ProfileTextsCarryCarriageReturnsAsSingleBytes) {
-    const auto values = valuesOf(readControl(row("TextArea2")));
-    EXPECT_EQ(std::get<QString>(values.at("Text")),
-              QString::fromUtf8("真っ赤な竜且つ此の世界の魔王。\r"));
-    const QString five = std::get<QString>(valuesOf(readControl(row("TextArea5"))).at("Text"));
-    EXPECT_FALSE(five.contains('\r'));
+// The texts' line breaks are a row of ControlFactsTest.cpp; no string item
+// of any kind holds a line feed.
+TEST(PropertyLists, NoStringItemHoldsALineFeed) {
     for (const ControlRow& r : controlTable()) {
         for (const PropertyItem& item : readControl(r)) {
             if (const QString* s = std::get_if<QString>(&item.value)) {
@@ -514,12 +359,9 @@ TEST(PropertyLists, ProfileTextsCarryCarriageReturnsAsSingleBytes) {
     }
 }
 
-TEST(PropertyLists, TabDefinitionYieldsElevenPages) {
+// Its pages are a row of ControlFactsTest.cpp.
+TEST(PropertyLists, TabPanel1CarriesItsHelpTag) {
     const auto values = valuesOf(readControl(row("TabPanel1")));
-    const QStringList pages = std::get<QString>(values.at("TabDefinition")).split('\r');
-    ASSERT_EQ(pages.size(), 11);
-    EXPECT_EQ(pages.front(), QString::fromUtf8("一人で"));
-    EXPECT_EQ(pages.back(), "10");
     EXPECT_EQ(std::get<QString>(values.at("HelpTag")), QString::fromUtf8("タブを選んで行動します"));
 }
 

@@ -3,6 +3,8 @@
 // installed.
 #include "platform/ApplicationFont.h"
 
+#include "support/GuiTest.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -15,9 +17,10 @@ using platform::UseApplicationFontFamily;
 
 namespace {
 
-class ApplicationFontTest : public ::testing::Test {
+class ApplicationFontTest : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         QFont font = QApplication::font();
         font.setPointSizeF(11.5);
         font.setItalic(true);
@@ -29,7 +32,10 @@ protected:
                 installed.push_back(family);
         }
     }
-    void TearDown() override { QApplication::setFont(original); }
+    void TearDown() override {
+        GuiTest::TearDown();
+        QApplication::setFont(original);
+    }
 
     const QFont original = QApplication::font();
     QFont before;

@@ -5,6 +5,8 @@
 #include "platform/RectControl.h"
 #include "platform/core/Exceptions.h"
 
+#include "support/GuiTest.h"
+
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -49,7 +51,9 @@ public:
     bool enablesPage(std::int32_t) const override { return pagesEnabled; }
 };
 
-TEST(ControlHoldersTest, ControlReportsRenamesAndTabOrderAndLooksUpNamesInItsContainer) {
+using ControlHoldersTest = GuiTest;
+
+TEST_F(ControlHoldersTest, ControlReportsRenamesAndTabOrderAndLooksUpNamesInItsContainer) {
     StandInContainer box;
     auto* button = new PushButton(&box);
     EXPECT_EQ(button->container(), nullptr);
@@ -89,7 +93,7 @@ TEST(ControlHoldersTest, ControlReportsRenamesAndTabOrderAndLooksUpNamesInItsCon
     EXPECT_THROW(button->SetInitialParent("Other"), NilObjectException);
 }
 
-TEST(ControlHoldersTest, PageControlJoinsItsHolderAndShowsAsTheHolderSays) {
+TEST_F(ControlHoldersTest, PageControlJoinsItsHolderAndShowsAsTheHolderSays) {
     StandInContainer box;
     auto* pages = new StandInPages(&box);
     box.byName["Pages"] = pages;

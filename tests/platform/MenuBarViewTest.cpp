@@ -67,7 +67,7 @@ protected:
     void SetUp() override {
         QGuiApplication::clipboard()->clear();
         bar = buildBar();
-        WindowFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         window->SetMenuBar(bar);
         first = makeControl<TextField>(*window, ControlClass::TextField, "First",
                                        controlList("First", 10, 10, 120, 22).bytes());
@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void TearDown() override {
-        WindowFixture::TearDown();
+        GuiTest::TearDown();
         QGuiApplication::clipboard()->clear();
     }
 

@@ -5,6 +5,8 @@
 #include "platform/Runtime.h"
 #include "platform/core/Exceptions.h"
 
+#include "support/GuiTest.h"
+
 #include <QKeySequence>
 #include <gtest/gtest.h>
 
@@ -21,9 +23,10 @@ std::shared_ptr<MenuItem> item(const QString& name, const QString& text,
     return made;
 }
 
-class MenuItemTest : public ::testing::Test {
+class MenuItemTest : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         bar = std::make_shared<MenuBar>();
         bar->Append(item("FileMenu", "File"));
         bar->Child("FileMenu")->Append(item("FileQuit", "Quit", std::make_shared<QuitMenuItem>()));
@@ -74,7 +77,7 @@ struct ShortcutCase {
     QKeySequence expected;
 };
 
-class ShortcutTest : public ::testing::TestWithParam<ShortcutCase> {};
+class ShortcutTest : public GuiTest, public ::testing::WithParamInterface<ShortcutCase> {};
 
 TEST_P(ShortcutTest, CmdIsTheCommandKey) {
     MenuItem menuItem;

@@ -67,7 +67,7 @@ void PrintTo(const BoxCase& box, std::ostream* out) {
     *out << box.what;
 }
 
-class MsgBoxFitTest : public ::testing::TestWithParam<BoxCase> {};
+class MsgBoxFitTest : public GuiTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(MsgBoxFitTest, BoxFitsTheScreenWithEveryCharacterReadable) {
     const BoxCase& given = GetParam();
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"accents", clustersBetweenLetters(QStringLiteral("e\u0301")), true, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(MsgBoxFitTest, FailureReportWithALongMessageFitsTheScreen) {
+TEST_F(MsgBoxFitTest, FailureReportWithALongMessageFitsTheScreen) {
     MessageBoxReader reader;
     const std::string what(6000, 'x');
     RuntimeReportUncaught(std::make_exception_ptr(std::runtime_error(what)));
@@ -139,7 +139,7 @@ TEST(MsgBoxFitTest, FailureReportWithALongMessageFitsTheScreen) {
     EXPECT_TRUE(box.scrolls);
 }
 
-TEST(MsgBoxFitTest, FailureReportWithAMegabyteMessageShowsItsStartAndEndAndCopiesItWhole) {
+TEST_F(MsgBoxFitTest, FailureReportWithAMegabyteMessageShowsItsStartAndEndAndCopiesItWhole) {
     MessageBoxReader reader(MessageBoxReader::Keys::CtrlC);
     const std::string what(1'000'000, 'x');
     RuntimeReportUncaught(std::make_exception_ptr(std::runtime_error(what)));
@@ -209,7 +209,9 @@ private:
     std::vector<Copies> copies_;
 };
 
-TEST(MsgBoxCopyTest, CtrlCInTheLabelWithNothingSelectedCopiesTheWholeText) {
+using MsgBoxCopyTest = GuiTest;
+
+TEST_F(MsgBoxCopyTest, CtrlCInTheLabelWithNothingSelectedCopiesTheWholeText) {
     CopyingReader reader;
     MsgBox(QStringLiteral("残り時間：100"));
     ASSERT_EQ(reader.copies().size(), 1u);
@@ -218,7 +220,7 @@ TEST(MsgBoxCopyTest, CtrlCInTheLabelWithNothingSelectedCopiesTheWholeText) {
     EXPECT_EQ(reader.copies().front().clicked, QStringLiteral("残り時間：100"));
 }
 
-TEST(MsgBoxCopyTest, CtrlCInTheViewCopiesTheTextThatTheSelectionStandsFor) {
+TEST_F(MsgBoxCopyTest, CtrlCInTheViewCopiesTheTextThatTheSelectionStandsFor) {
     const QString text = nameOf(QStringLiteral("N"), 1'000'000) + kVersus;
     CopyingReader reader;
     MsgBox(text);
@@ -243,9 +245,10 @@ TEST(MsgBoxCopyTest, CtrlCInTheViewCopiesTheTextThatTheSelectionStandsFor) {
 // --- The window a box shows over ---------------------------------------------
 
 // Two shown windows, far apart on the screen and from its middle.
-class MsgBoxOverTest : public ::testing::Test {
+class MsgBoxOverTest : public GuiTest {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
         given = new TestWindow;
         given->setGeometry(20, 30, 300, 200);
         given->show();
@@ -255,11 +258,6 @@ protected:
         const QPoint middle = given->screen()->geometry().center();
         ASSERT_GT((given->geometry().center() - middle).manhattanLength(), 200);
         ASSERT_GT((other->geometry().center() - middle).manhattanLength(), 200);
-    }
-
-    void TearDown() override {
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        deleteTopLevelWidgets();
     }
 
     // Makes `other` the active window.

@@ -25,11 +25,11 @@ using namespace platform;
 
 namespace {
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public GuiTest {
 protected:
     void TearDown() override {
+        GuiTest::TearDown();
         RuntimeSetExceptionHelper({});
-        deleteTopLevelWidgets();
     }
 
     // A shown window with one button whose Action runs the given handler.

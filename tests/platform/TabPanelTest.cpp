@@ -17,7 +17,7 @@ namespace {
 class TabPanelTest : public WindowFixture<> {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         window->SetWidth(751);
         window->SetHeight(441);
     }

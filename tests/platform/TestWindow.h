@@ -1,7 +1,9 @@
 #pragma once
-// A small window class of the tests' own, a fixture with a fresh one, and
-// helpers that build property lists and controls the way a window's creation
-// step does.
+// A small window class of the tests' own, a fixture with a fresh one (on
+// GuiTest), and helpers that build property lists and controls the way a
+// window's creation step does.
+#include "support/GuiTest.h"
+
 #include "platform/ControlClass.h"
 #include "platform/RectControl.h"
 #include "platform/Window.h"
@@ -10,7 +12,6 @@
 #include "platform/core/RuntimeCheckCast.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -86,24 +87,14 @@ T* makeControl(platform::Window& window, platform::ControlClass controlClass, co
     return typed;
 }
 
-// Deletes every top-level widget a test left behind.
-inline void deleteTopLevelWidgets() {
-    // Deleting one window deletes the popups it owns, so hold them weakly.
-    QList<QPointer<QWidget>> widgets;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->parentWidget())
-            widgets.append(widget);
-    }
-    for (const QPointer<QWidget>& widget : widgets)
-        delete widget.data();
-}
-
-// A fresh window for every test; every top-level widget the test leaves is
-// deleted after it.
-template <class W = TestWindow> class WindowFixture : public ::testing::Test {
+// A fresh window for every test, on the shared fixture: a modal window left
+// open fails the test, and every window goes after it.
+template <class W = TestWindow> class WindowFixture : public GuiTest {
 protected:
-    void SetUp() override { window = new W; }
-    void TearDown() override { deleteTopLevelWidgets(); }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(GuiTest::SetUp());
+        window = new W;
+    }
 
     W* window = nullptr;
 };

@@ -205,63 +205,6 @@ INSTANTIATE_TEST_SUITE_P(
                                          Limit{kAreaCeiling + 1, kAreaCeiling}),
                        ::testing::Range(0, static_cast<int>(std::size(kEntries)))));
 
-// A paste or a drop is an undo step of its own, as Qt's own paste is:
-// Ctrl+Z takes back the text that came in (with what was typed right after
-// it, which joins it as it joins Qt's), then what was typed before.
-struct UndoCase {
-    const char* what;
-    bool overSelection; // the text that comes in replaces "b"
-    bool drop;          // else a paste
-    const char* held;   // after typing "abc", "XYZ" coming in, typing "de"
-};
-
-void PrintTo(const UndoCase& c, std::ostream* out) {
-    *out << c.what;
-}
-
-class TextAreaUndoTest : public TextAreaTest, public ::testing::WithParamInterface<UndoCase> {};
-
-TEST_P(TextAreaUndoTest, CtrlZTakesBackWhatCameInAsOneStep) {
-    TextArea* area = makeArea(controlList("Area", 0, 0, 280, 166).bytes());
-    window->show();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    area->setFocus();
-    QTest::keyClicks(area, "abc");
-    if (GetParam().overSelection) {
-        QTextCursor cursor = area->textCursor();
-        cursor.setPosition(1);
-        cursor.setPosition(2, QTextCursor::KeepAnchor);
-        area->setTextCursor(cursor);
-    }
-    if (GetParam().drop) {
-        // At the caret; another program's drop goes in through the same insert.
-        QMimeData data;
-        data.setText(QStringLiteral("XYZ"));
-        const QPoint at = area->cursorRect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(area->viewport(), &enter);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(area->viewport(), &drop);
-    } else {
-        QGuiApplication::clipboard()->setText(QStringLiteral("XYZ"));
-        QTest::keySequence(area, QKeySequence::Paste);
-    }
-    QTest::keyClicks(area, "de");
-    ASSERT_EQ(area->Text(), GetParam().held);
-
-    QTest::keySequence(area, QKeySequence::Undo);
-    EXPECT_EQ(area->Text(), "abc");
-    QTest::keySequence(area, QKeySequence::Undo);
-    EXPECT_EQ(area->Text(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Entries, TextAreaUndoTest,
-                         ::testing::Values(UndoCase{"PasteAtTheCaret", false, false, "abcXYZde"},
-                                           UndoCase{"PasteOverASelection", true, false, "aXYZdec"},
-                                           UndoCase{"DropAtTheCaret", false, true, "abcXYZde"}),
-                         [](const auto& info) { return std::string(info.param.what); });
-
 TEST_F(TextAreaTest, SetTextKeepsWhatFitsAndALineBreakCountsAsOne) {
     TextArea* area = makeArea(controlList("Area", 0, 0, 280, 166).int32("LimitText", 4).bytes());
     area->SetText(QStringLiteral("ab\r\ncdef"));

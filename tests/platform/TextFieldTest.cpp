@@ -24,7 +24,7 @@ namespace {
 class TextFieldTest : public WindowFixture<> {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowFixture::SetUp());
         window->SetWidth(400);
         window->SetHeight(200);
     }
@@ -113,46 +113,6 @@ TEST_F(TextFieldTest, LimitTextCapsWhatIsTypedAndPasted) {
     QTest::keySequence(field, QKeySequence::Paste);
     EXPECT_EQ(field->Text(), "uvw");
 }
-
-// A paste is an undo step of its own, as Qt's own paste is: Ctrl+Z takes
-// back what was typed after it, then the paste, then what was typed before.
-struct PasteUndoCase {
-    const char* what;
-    bool overSelection; // the paste replaces "b"
-    const char* pasted; // the text after typing "abc", pasting "XYZ", typing "de"
-    const char* afterFirstUndo;
-};
-
-void PrintTo(const PasteUndoCase& c, std::ostream* out) {
-    *out << c.what;
-}
-
-class PasteUndoTest : public TextFieldTest, public ::testing::WithParamInterface<PasteUndoCase> {};
-
-TEST_P(PasteUndoTest, CtrlZTakesBackThePasteAsOneStep) {
-    TextField* field = makeField("Field", controlList("Field", 0, 0, 100, 22).bytes());
-    focus(field);
-    QTest::keyClicks(field, "abc");
-    if (GetParam().overSelection)
-        field->setSelection(1, 1);
-    QGuiApplication::clipboard()->setText("XYZ");
-    QTest::keySequence(field, QKeySequence::Paste);
-    QTest::keyClicks(field, "de");
-    ASSERT_EQ(field->Text(), GetParam().pasted);
-
-    QTest::keySequence(field, QKeySequence::Undo);
-    EXPECT_EQ(field->Text(), GetParam().afterFirstUndo);
-    QTest::keySequence(field, QKeySequence::Undo);
-    EXPECT_EQ(field->Text(), "abc");
-    QTest::keySequence(field, QKeySequence::Undo);
-    EXPECT_EQ(field->Text(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Pastes, PasteUndoTest,
-                         ::testing::Values(PasteUndoCase{"AtTheCaret", false, "abcXYZde", "abcXYZ"},
-                                           PasteUndoCase{"OverASelection", true, "aXYZdec",
-                                                         "aXYZc"}),
-                         [](const auto& info) { return std::string(info.param.what); });
 
 // A text a little longer than the ceiling of 100,000 characters, and well
 // beyond QLineEdit's own default cap of 32,767.

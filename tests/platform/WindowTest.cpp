@@ -55,10 +55,7 @@ std::shared_ptr<MenuBar> smallMenuBar() {
     return bar;
 }
 
-class WindowTest : public ::testing::Test {
-protected:
-    void TearDown() override { deleteTopLevelWidgets(); }
-};
+using WindowTest = GuiTest;
 
 TEST_F(WindowTest, ConstructorListsTheWindowThenRunsLayoutThenCreateControls) {
     EXPECT_EQ(GetImplicitWindow("TestWindow"), nullptr);

@@ -16,6 +16,7 @@
 #include "platform/TextLimit.h"
 #include "platform/core/Random.h"
 #include "support/MessageBoxReader.h"
+#include "support/PasteUndo.h"
 #include "window/mein.h"
 
 #include <QAction>
@@ -236,23 +237,6 @@ TEST_P(PasteTest, MiddleClickInsertsTheMouseSelectionWhereClicked) {
         << textOf(widget).toStdString();
 }
 
-// A paste is an undo step of its own: Ctrl+Z takes it back and leaves what
-// was typed just before it.
-TEST_P(PasteTest, CtrlZTakesBackThePasteAlone) {
-    ClipboardOwner owner({"offer", "名前"});
-    ASSERT_TRUE(owner.ready());
-    QWidget* widget = widgetOf(GetParam());
-    focus(widget);
-    const QString before = textOf(widget);
-    select(widget, static_cast<int>(before.size()), 0);
-    fakeKey('a', false);
-    fakeKey('v', true);
-    ASSERT_TRUE(waitForText(widget, before + QStringLiteral("a名前")))
-        << textOf(widget).toStdString();
-    fakeKey('z', true);
-    EXPECT_TRUE(waitForText(widget, before + QStringLiteral("a"))) << textOf(widget).toStdString();
-}
-
 // Another program's clipboard holding 60,000 emoji, pasted after a short
 // text: the control keeps whole emoji up to its limit, never the first half
 // of one (a lone surrogate, shown as a box and copied out as "?").
@@ -275,6 +259,43 @@ TEST_P(PasteTest, ACutAtTheLimitKeepsEveryCharacterWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, PasteTest, ::testing::Values(kField, kArea));
+
+// Undo after Ctrl+V with another program holding the clipboard: the rows of
+// support/PasteUndo.h that need one, played with real keys, after the
+// control's own text.
+class PasteUndoTest : public XPasteTest, public ::testing::WithParamInterface<PasteUndoCase> {
+protected:
+    class Player : public PasteUndoPlayer {
+    public:
+        explicit Player(QWidget* widget) : widget_(widget) {}
+
+        QString text() override { return textOf(widget_); }
+        void type(const char* keys) override {
+            for (const char* key = keys; *key; ++key)
+                fakeKey(static_cast<xcb_keysym_t>(*key), false);
+        }
+        void select(int start, int length) override { XPasteTest::select(widget_, start, length); }
+        void bringIn(UndoGesture) override { fakeKey('v', true); }
+        void undo() override { fakeKey('z', true); }
+        bool comesToHold(const QString& text) override { return waitForText(widget_, text); }
+
+    private:
+        QWidget* widget_;
+    };
+};
+
+TEST_P(PasteUndoTest, CtrlZTakesBackWhatCameInAsOneStep) {
+    ClipboardOwner owner({"offer", kPasteUndoText});
+    ASSERT_TRUE(owner.ready());
+    QWidget* widget = widgetOf(GetParam().control == UndoControl::Field ? kField : kArea);
+    focus(widget);
+    select(widget, static_cast<int>(textOf(widget).size()), 0);
+    Player player(widget);
+    playPasteUndo(GetParam(), player);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PasteUndoTest, ::testing::ValuesIn(pasteUndoCases(true)),
+                         pasteUndoCaseName);
 
 // The Edit menu's Paste reads in the background too: it returns before the
 // owner, slow but in time, has answered, and the text goes in when it comes.
