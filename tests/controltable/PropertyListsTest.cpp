@@ -4,6 +4,7 @@
 #include "window/PropertyLists.h"
 #include "platform/ControlClass.h"
 #include "platform/ControlClasses.h"
+#include "platform/Window.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/PropertyTable.h"
