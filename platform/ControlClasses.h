@@ -1,10 +1,19 @@
 #pragma once
 // The control classes, one row each in the order of ControlClass: the
 // class's name, how a window makes one (Window::New), the checked cast to
-// the class and the class's properties. A row is made from the class itself,
-// so its factory, cast and properties cannot belong to different classes.
-#include "platform/ClassProperties.h"
+// the class and the class's properties (declared in its header). A row is
+// made from the class itself, so its factory, cast and properties cannot
+// belong to different classes. It needs every control class at once, so only
+// what stands above the controls includes it (Window.cpp, the window's
+// recipes), never a control.
 #include "platform/ControlClass.h"
+#include "platform/ImageWell.h"
+#include "platform/Label.h"
+#include "platform/PushButton.h"
+#include "platform/Separator.h"
+#include "platform/TabPanel.h"
+#include "platform/TextArea.h"
+#include "platform/TextField.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/RuntimeCheckCast.h"
 

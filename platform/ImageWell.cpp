@@ -1,7 +1,5 @@
 #include "platform/ImageWell.h"
 
-#include "platform/ClassProperties.h"
-
 #include <QPainter>
 
 namespace platform {

@@ -3,6 +3,7 @@
 // reduced smoothly to fit, its aspect kept.
 #include "platform/Picture.h"
 #include "platform/RectControl.h"
+#include "platform/core/PropertyTable.h"
 
 #include <QImage>
 #include <QSize>
@@ -32,5 +33,14 @@ private:
     PictureRef image_;
     QImage fitted_;
 };
+
+// The properties of an image well, declared once (platform/core/PropertyTable.h):
+// its own, after those of every control (RectControl.h).
+// clang-format off
+inline constexpr auto kImageWellOwnProperties = ownProperties<ImageWell>(
+    settable<&RectControl::SetTabStop>("TabStop"));
+inline constexpr auto kImageWellProperties =
+    ClassProperties<ImageWell>::declare(kImageWellOwnProperties, kCommonProperties);
+// clang-format on
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/Label.h"
 
-#include "platform/ClassProperties.h"
 #include "platform/core/TextCodes.h"
 
 namespace platform {

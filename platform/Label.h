@@ -1,6 +1,7 @@
 #pragma once
 // A static text. Line breaks in its text are "\r".
 #include "platform/RectControl.h"
+#include "platform/core/PropertyTable.h"
 
 #include <QLabel>
 
@@ -29,5 +30,21 @@ private:
     std::int32_t textAlign_ = 0;
     bool selectable_ = false;
 };
+
+// The properties of a label, declared once (platform/core/PropertyTable.h):
+// its own, after those of every control that shows text (RectControl.h).
+// clang-format off
+inline constexpr auto kLabelOwnProperties = ownProperties<Label>(
+    settable<&Label::SetText>("Text"),
+    settable<&Label::SetTextAlign>("TextAlign"),
+    settable<&RectControl::SetTextColor>("TextColor"),
+    settable<&Label::SetMultiLine>("MultiLine"),
+    settable<&Label::SetSelectable>("Selectable"),
+    storedProperty("Transparent", PropertyType::Boolean),
+    storedProperty("DataSource", PropertyType::String),
+    storedProperty("DataField", PropertyType::String));
+inline constexpr auto kLabelProperties =
+    ClassProperties<Label>::declare(kLabelOwnProperties, kTextStyleProperties);
+// clang-format on
 
 } // namespace platform

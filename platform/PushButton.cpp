@@ -1,6 +1,5 @@
 #include "platform/PushButton.h"
 
-#include "platform/ClassProperties.h"
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/Runtime.h"

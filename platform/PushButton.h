@@ -1,6 +1,7 @@
 #pragma once
 // A push button. A click raises its Action event (EventId::Action).
 #include "platform/RectControl.h"
+#include "platform/core/PropertyTable.h"
 
 #include <QPushButton>
 
@@ -30,5 +31,18 @@ private:
     QString caption_;
     bool cancel_ = false;
 };
+
+// The properties of a push button, declared once (platform/core/PropertyTable.h):
+// its own, after those of every control that shows text (RectControl.h).
+// clang-format off
+inline constexpr auto kPushButtonOwnProperties = ownProperties<PushButton>(
+    settable<&RectControl::SetTabStop>("TabStop"),
+    settable<&PushButton::SetCaption>("Caption"),
+    settable<&PushButton::SetDefault>("Default"),
+    settable<&PushButton::SetCancel>("Cancel"),
+    storedProperty("ButtonStyle", PropertyType::Int32));
+inline constexpr auto kPushButtonProperties =
+    ClassProperties<PushButton>::declare(kPushButtonOwnProperties, kTextStyleProperties);
+// clang-format on
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/RectControl.h"
 
-#include "platform/CommonProperties.h"
 #include "platform/ControlHolders.h"
 #include "platform/core/Exceptions.h"
 

@@ -5,6 +5,7 @@
 // RectControl; the widget is given to the constructor.
 //
 // Property accessors are named after the properties: X() reads, SetX() sets.
+#include "platform/core/PropertyTable.h"
 #include "platform/core/PropertyTarget.h"
 
 #include <QColor>
@@ -23,7 +24,6 @@ namespace platform {
 class ControlContainer;
 class Delegate;
 class PageHolder;
-class PropertyTable;
 enum class EventId;
 
 class RectControl : public PropertyTarget {
@@ -180,5 +180,41 @@ private:
     };
     std::optional<AppliedState> applied_; // what updateShown last gave the widget
 };
+
+// The properties of every control and of every control that shows text,
+// declared once (platform/core/PropertyTable.h); each control class adds its
+// own after one of these sets, in its header.
+// clang-format off
+inline constexpr auto kCommonOwnProperties = ownProperties<RectControl>(
+    settable<&RectControl::SetName>("Name"),
+    storedProperty("Index", PropertyType::Int32),
+    settable<&RectControl::SetLeft>("Left"),
+    settable<&RectControl::SetTop>("Top"),
+    settable<&RectControl::SetWidth>("Width"),
+    settable<&RectControl::SetHeight>("Height"),
+    storedProperty("LockLeft", PropertyType::Boolean),
+    storedProperty("LockTop", PropertyType::Boolean),
+    storedProperty("LockRight", PropertyType::Boolean),
+    storedProperty("LockBottom", PropertyType::Boolean),
+    settable<&RectControl::SetTabPanelIndex>("TabPanelIndex"),
+    settable<&RectControl::SetInitialParent>("InitialParent"),
+    settable<&RectControl::SetTabIndex>("TabIndex"),
+    settable<&RectControl::SetVisible>("Visible"),
+    settable<&RectControl::SetEnabled>("Enabled"),
+    storedProperty("AutoDeactivate", PropertyType::Boolean),
+    settable<&RectControl::SetHelpTag>("HelpTag"));
+// The properties of every control.
+inline constexpr auto kCommonProperties =
+    ClassProperties<RectControl>::declare(kCommonOwnProperties);
+
+inline constexpr auto kTextStyleOwnProperties = ownProperties<RectControl>(
+    settable<&RectControl::SetTextFont>("TextFont"),
+    settable<&RectControl::SetBold>("Bold"),
+    settable<&RectControl::SetItalic>("Italic"),
+    settable<&RectControl::SetUnderline>("Underline"));
+// The properties of every control that shows text.
+inline constexpr auto kTextStyleProperties =
+    ClassProperties<RectControl>::declare(kTextStyleOwnProperties, kCommonProperties);
+// clang-format on
 
 } // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/Separator.h"
 
-#include "platform/ClassProperties.h"
-
 #include <QPainter>
 
 namespace platform {

@@ -1,7 +1,5 @@
 #include "platform/TabPanel.h"
 
-#include "platform/ClassProperties.h"
-
 #include <QTabBar>
 
 namespace platform {

@@ -6,6 +6,7 @@
 // them stacked above itself.
 #include "platform/ControlHolders.h"
 #include "platform/RectControl.h"
+#include "platform/core/PropertyTable.h"
 
 #include <QList>
 #include <QPointer>
@@ -52,5 +53,17 @@ private:
     std::int32_t value_ = 0;
     QList<QPointer<QWidget>> pageControls_;
 };
+
+// The properties of a tab panel, declared once (platform/core/PropertyTable.h):
+// its own, after those of every control that shows text (RectControl.h).
+// clang-format off
+inline constexpr auto kTabPanelOwnProperties = ownProperties<TabPanel>(
+    settable<&RectControl::SetTabStop>("TabStop"),
+    settable<&TabPanel::SetTabDefinition>("TabDefinition"),
+    storedProperty("SmallTabs", PropertyType::Boolean),
+    settable<&TabPanel::SetValue>("Value"));
+inline constexpr auto kTabPanelProperties =
+    ClassProperties<TabPanel>::declare(kTabPanelOwnProperties, kTextStyleProperties);
+// clang-format on
 
 } // namespace platform

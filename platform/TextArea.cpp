@@ -1,6 +1,5 @@
 #include "platform/TextArea.h"
 
-#include "platform/ClassProperties.h"
 #include "platform/EditContextMenu.h"
 #include "platform/TextLimit.h"
 #include "platform/TextPaste.h"

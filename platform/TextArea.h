@@ -6,6 +6,7 @@
 // dropped, composed or set past that is cut before the first character that
 // does not fit whole.
 #include "platform/RectControl.h"
+#include "platform/core/PropertyTable.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
@@ -81,5 +82,33 @@ private:
     // Where the document's last growth began and ended.
     std::pair<int, int> change_{0, 0};
 };
+
+// The properties of a text area, declared once (platform/core/PropertyTable.h):
+// its own, after those of every control that shows text (RectControl.h).
+// clang-format off
+inline constexpr auto kTextAreaOwnProperties = ownProperties<TextArea>(
+    settable<&RectControl::SetTabStop>("TabStop"),
+    settable<&TextArea::SetBorder>("Border"),
+    settable<&TextArea::SetMultiLine>("MultiLine"),
+    settable<&TextArea::SetScrollBarHorizontal>("ScrollBarHorizontal"),
+    settable<&TextArea::SetScrollBarVertical>("ScrollBarVertical"),
+    storedProperty("Styled", PropertyType::Boolean),
+    storedProperty("UseFocusRing", PropertyType::Boolean),
+    settable<&RectControl::SetTextColor>("TextColor"),
+    settable<&RectControl::SetBackColor>("BackColor"),
+    storedProperty("Format", PropertyType::String),
+    storedProperty("HideSelection", PropertyType::Boolean),
+    settable<&TextArea::SetText>("Text"),
+    storedProperty("Mask", PropertyType::String),
+    settable<&TextArea::SetReadOnly>("ReadOnly"),
+    storedProperty("LimitText", PropertyType::Int32),
+    settable<&TextArea::SetAcceptTabs>("AcceptTabs"),
+    settable<&TextArea::SetAlignment>("Alignment"),
+    storedProperty("AutomaticallyCheckSpelling", PropertyType::Boolean),
+    storedProperty("DataSource", PropertyType::String),
+    storedProperty("DataField", PropertyType::String));
+inline constexpr auto kTextAreaProperties =
+    ClassProperties<TextArea>::declare(kTextAreaOwnProperties, kTextStyleProperties);
+// clang-format on
 
 } // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/TextField.h"
 
-#include "platform/ClassProperties.h"
 #include "platform/Delegate.h"
 #include "platform/EditContextMenu.h"
 #include "platform/Events.h"

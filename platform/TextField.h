@@ -6,6 +6,7 @@
 // set past that is cut before the first character that does not fit whole. While it holds a very
 // long text and has the focus, its caret stays steady instead of blinking.
 #include "platform/RectControl.h"
+#include "platform/core/PropertyTable.h"
 
 #include <QLineEdit>
 #include <optional>
@@ -73,5 +74,30 @@ private:
     std::int32_t limitText_ = 0;
     std::int32_t alignment_ = 0;
 };
+
+// The properties of a text field, declared once (platform/core/PropertyTable.h):
+// its own, after those of every control that shows text (RectControl.h).
+// clang-format off
+inline constexpr auto kTextFieldOwnProperties = ownProperties<TextField>(
+    settable<&RectControl::SetTabStop>("TabStop"),
+    settable<&TextField::SetBorder>("Border"),
+    settable<&TextField::SetPassword>("Password"),
+    storedProperty("UseFocusRing", PropertyType::Boolean),
+    settable<&RectControl::SetTextColor>("TextColor"),
+    settable<&RectControl::SetBackColor>("BackColor"),
+    storedProperty("Format", PropertyType::String),
+    settable<&TextField::SetCueText>("CueText"),
+    settable<&TextField::SetText>("Text"),
+    storedProperty("Mask", PropertyType::String),
+    settable<&TextField::SetReadOnly>("ReadOnly"),
+    settable<&TextField::SetLimitText>("LimitText"),
+    storedProperty("AcceptTabs", PropertyType::Boolean),
+    settable<&TextField::SetAlignment>("Alignment"),
+    storedProperty("AutomaticallyCheckSpelling", PropertyType::Boolean),
+    storedProperty("DataSource", PropertyType::String),
+    storedProperty("DataField", PropertyType::String));
+inline constexpr auto kTextFieldProperties =
+    ClassProperties<TextField>::declare(kTextFieldOwnProperties, kTextStyleProperties);
+// clang-format on
 
 } // namespace platform

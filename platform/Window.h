@@ -11,6 +11,7 @@
 // deletes those still open.
 #include "platform/ControlClass.h"
 #include "platform/ControlHolders.h"
+#include "platform/core/PropertyTable.h"
 #include "platform/core/PropertyTarget.h"
 
 #include <QColor>
@@ -29,7 +30,6 @@ namespace platform {
 
 class MenuBar;
 class MenuBarView;
-class PropertyTable;
 class RectControl;
 
 class Window : public QWidget, public PropertyTarget, public ControlContainer {
@@ -157,6 +157,33 @@ private:
     bool maximizeButton_ = true;
     bool minimizeButton_ = true;
 };
+
+// The properties of a window, declared once (platform/core/PropertyTable.h).
+// clang-format off
+inline constexpr auto kWindowOwnProperties = ownProperties<Window>(
+    storedProperty("Placement", PropertyType::Int32),
+    settable<&Window::SetWidth>("Width"),
+    settable<&Window::SetHeight>("Height"),
+    settable<&Window::SetMinWidth>("MinWidth"),
+    settable<&Window::SetMinHeight>("MinHeight"),
+    settable<&Window::SetMaxWidth>("MaxWidth"),
+    settable<&Window::SetMaxHeight>("MaxHeight"),
+    storedProperty("Frame", PropertyType::Int32),
+    storedProperty("Composite", PropertyType::Boolean),
+    settable<&Window::SetHasBackColor>("HasBackColor"),
+    settable<&Window::SetBackColor>("BackColor"),
+    settable<&Window::SetTitle>("Title"),
+    settable<&Window::SetVisible>("Visible"),
+    settable<&Window::SetFullScreen>("FullScreen"),
+    settable<&Window::SetMenuBarVisible>("MenuBarVisible"),
+    settable<&Window::SetCloseButton>("CloseButton"),
+    settable<&Window::SetResizeable>("Resizeable"),
+    storedProperty("LiveResize", PropertyType::Boolean),
+    settable<&Window::SetMaximizeButton>("MaximizeButton"),
+    settable<&Window::SetMinimizeButton>("MinimizeButton"),
+    storedProperty("MacProcId", PropertyType::Int32));
+inline constexpr auto kWindowProperties = ClassProperties<Window>::declare(kWindowOwnProperties);
+// clang-format on
 
 // The open window listed under the name, or nullptr.
 Window* GetImplicitWindow(const QString& name);

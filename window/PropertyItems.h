@@ -1,8 +1,8 @@
 #pragma once
 // One item of a property list as the window writes it: the name as the lists
 // spell it, the property's type and where the value comes from. Items are
-// made against the properties a class declares (platform/ClassProperties.h),
-// e.g. with using Items = ItemsOf<platform::kLabelProperties>:
+// made against the properties a class declares in its header after the class
+// (platform/Label.h), e.g. with using Items = ItemsOf<platform::kLabelProperties>:
 //   Items::fixed<"Multiline">(false)           a value every control shares
 //   Items::fromRow<"Text", Source::Text>()     a value from the control's row
 // The name is looked up in the class's properties at compile time, without

@@ -1,6 +1,6 @@
 #include "window/PropertyLists.h"
 
-#include "platform/ClassProperties.h"
+#include "platform/Window.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyList.h"
 #include "window/ClassRecipes.h"

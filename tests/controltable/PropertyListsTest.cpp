@@ -5,6 +5,7 @@
 
 #include "platform/ControlClass.h"
 #include "platform/ControlClasses.h"
+#include "platform/Window.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/PropertyTable.h"
