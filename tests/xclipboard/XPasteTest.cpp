@@ -13,8 +13,8 @@
 #include "platform/TabPanel.h"
 #include "platform/TextArea.h"
 #include "platform/TextField.h"
-#include "platform/TextLimit.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextLimit.h"
 #include "support/MessageBoxReader.h"
 #include "window/mein.h"
 
