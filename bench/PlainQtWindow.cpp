@@ -2,7 +2,7 @@
 
 #include "PlainPictures.h"
 #include "menubar/MenuTable.h"
-#include "platform/TextLimit.h"
+#include "platform/core/TextLimit.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 

@@ -7,7 +7,7 @@
 #include "PlainPictures.h"
 #include "PlainQtWindow.h"
 #include "platform/ImageWell.h"
-#include "platform/TextLimit.h"
+#include "platform/core/TextLimit.h"
 #include "platform/core/Utf8.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"

@@ -10,9 +10,11 @@
 // Elsewhere (Wayland) the formats that came with the offer are used; no data
 // is read.
 #include <QObject>
-#include <memory>
+#include <QPointer>
 
 namespace platform {
+
+class XSelectionReader;
 
 class ClipboardOffer : public QObject {
     Q_OBJECT
@@ -35,15 +37,14 @@ signals:
     void changed();
 
 private:
-    class XQuestion;
-
     explicit ClipboardOffer(QObject* parent);
     void update();
+    void ask();
     void set(bool text, bool known);
 
     bool text_ = false;
     bool known_ = false;
-    std::unique_ptr<XQuestion> x_; // on X only
+    QPointer<XSelectionReader> x_; // on X only
 };
 
 } // namespace platform

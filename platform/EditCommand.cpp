@@ -1,6 +1,7 @@
 #include "platform/EditCommand.h"
 
 #include "platform/ClipboardOffer.h"
+#include "platform/EditableText.h"
 #include "platform/TextPaste.h"
 
 #include <QLineEdit>
@@ -23,16 +24,11 @@ constexpr std::array<std::pair<const char*, EditCommand>, 6> kCommands{{
     {"EditSelectAll", EditCommand::SelectAll},
 }};
 
-// From what the clipboard is known to offer: reading it could wait on the
-// program that holds it.
-bool clipboardHasText() {
+// Plain text is all a paste takes. What the clipboard offers is as far as
+// known: reading it could wait on the program that holds it.
+bool canPasteInto(const QWidget& edit) {
     const ClipboardOffer* offer = ClipboardOffer::instance();
-    return offer && offer->hasText();
-}
-
-// Plain text is all a paste takes.
-template <class Edit> bool canPasteInto(const Edit& edit) {
-    return (edit.textInteractionFlags() & Qt::TextEditable) && clipboardHasText();
+    return isEditableText(&edit) && offer && offer->hasText();
 }
 
 bool canPerformOn(EditCommand command, const QLineEdit& edit) {
@@ -48,7 +44,7 @@ bool canPerformOn(EditCommand command, const QLineEdit& edit) {
     case EditCommand::Copy:
         return shownText && edit.hasSelectedText();
     case EditCommand::Paste:
-        return !edit.isReadOnly() && clipboardHasText();
+        return canPasteInto(edit);
     case EditCommand::Clear:
         return !edit.isReadOnly() && edit.hasSelectedText();
     case EditCommand::SelectAll:

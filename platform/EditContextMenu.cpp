@@ -2,6 +2,7 @@
 
 #include "platform/ClipboardOffer.h"
 #include "platform/EditCommand.h"
+#include "platform/EditableText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,10 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QSet>
 #include <QShortcut>
-#include <QTextEdit>
 #include <array>
 
 namespace platform {
@@ -41,16 +40,6 @@ constexpr std::array<Row, 9> kRows{{
     {EditCommand::None, nullptr, QKeySequence::UnknownKey, nullptr, true},
     {EditCommand::SelectAll, "Select All", QKeySequence::SelectAll, "edit-select-all", true},
 }};
-
-bool isReadOnly(const QWidget& widget) {
-    if (const auto* edit = qobject_cast<const QLineEdit*>(&widget))
-        return edit->isReadOnly();
-    if (const auto* edit = qobject_cast<const QTextEdit*>(&widget))
-        return edit->isReadOnly();
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(&widget))
-        return edit->isReadOnly();
-    return true;
-}
 
 // Whether an open modal window keeps input from the widget's window: it is
 // neither that window nor one of its parents.
@@ -195,7 +184,7 @@ void showEditContextMenu(QWidget* edit, const QPoint& globalPosition) {
     auto* menu = new QMenu(edit);
     menu->setObjectName(QStringLiteral("qt_edit_menu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool readOnly = isReadOnly(*edit);
+    const bool readOnly = !isEditableText(edit);
     const QList<QKeySequence> taken = keysTakenByShortcuts();
     for (const Row& row : kRows) {
         if (readOnly && !row.whenReadOnly)

@@ -1,19 +1,19 @@
 #include "platform/Runtime.h"
 
 #include "platform/Application.h"
-#include "platform/DisplayProbe.h"
 #include "platform/MessageBox.h"
 #include "platform/StartupMessages.h"
-#include "platform/StartupWatchdog.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/TextCodes.h"
 #include "platform/core/TypeName.h"
+#include "platform/x11/DisplayProbe.h"
+#include "platform/x11/StartupWatchdog.h"
+#include "platform/x11/XConnection.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -180,10 +180,7 @@ bool buildApplication(RuntimeState& s) {
         endStartUp(cannot + "the Qt platform " +
                    printableValue(QGuiApplication::platformName().toStdString()) +
                    " found no screen (" + g->probe.askedPlatform() + ")");
-    xcb_connection_t* connection = nullptr;
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        connection = x11->connection();
-    g->watchdog->built(connection);
+    g->watchdog->built(XConnection::ofQt());
     g->messages->built();
     g->probe.restoreAuthority();
     s.startup = std::move(guard);

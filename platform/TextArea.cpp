@@ -1,10 +1,10 @@
 #include "platform/TextArea.h"
 
 #include "platform/EditContextMenu.h"
-#include "platform/TextLimit.h"
+#include "platform/TextDrop.h"
 #include "platform/TextPaste.h"
-#include "platform/XDropHandler.h"
 #include "platform/core/TextCodes.h"
+#include "platform/core/TextLimit.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -34,7 +34,7 @@ int lengthOf(const QTextDocument& document) {
 TextArea::TextArea(QWidget* parent) : QTextEdit(parent), RectControl(this) {
     setAcceptRichText(false);
     setTabChangesFocus(true);
-    XDropHandler::ensure();
+    acceptForeignTextDrops();
     // Every edit passes here, whatever made it (keys, input methods, drops,
     // undo); the texts that can be long are cut before they come in.
     connect(document(), &QTextDocument::contentsChange, this,

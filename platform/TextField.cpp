@@ -4,10 +4,10 @@
 #include "platform/EditContextMenu.h"
 #include "platform/Events.h"
 #include "platform/Runtime.h"
-#include "platform/TextLimit.h"
+#include "platform/TextDrop.h"
 #include "platform/TextPaste.h"
-#include "platform/XDropHandler.h"
 #include "platform/core/TextCodes.h"
+#include "platform/core/TextLimit.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -33,7 +33,7 @@ constexpr qsizetype kSteadyCaretLength = 20'000;
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent), RectControl(this) {
     setMaxLength(kTextCeiling);
-    XDropHandler::ensure();
+    acceptForeignTextDrops();
     connect(this, &QLineEdit::textChanged, this, &TextField::updateCaretBlink);
 }
 

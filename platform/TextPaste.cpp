@@ -1,8 +1,9 @@
 #include "platform/TextPaste.h"
 
+#include "platform/EditableText.h"
 #include "platform/TextArea.h"
-#include "platform/TextLimit.h"
-#include "platform/XSelectionReader.h"
+#include "platform/core/TextLimit.h"
+#include "platform/x11/XSelectionReader.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,14 +33,6 @@ void startUndoStep(QLineEdit& edit) {
         return; // empty: no step to keep apart
     edit.setCursorPosition(other);
     edit.setCursorPosition(caret);
-}
-
-bool isEditable(const QWidget* widget) {
-    if (const auto* area = qobject_cast<const TextArea*>(widget))
-        return !area->isReadOnly();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
-        return !edit->isReadOnly();
-    return false;
 }
 
 // A point of a text kept in step with an edit that replaced [from, to) with
@@ -113,7 +106,7 @@ bool PendingInsert::insert(const QString& text) {
     // What follows is this insert's own doing.
     for (const QMetaObject::Connection& connection : std::exchange(connections_, {}))
         QObject::disconnect(connection);
-    if (!edit_ || !isEditable(edit_))
+    if (!isEditableText(edit_))
         return false;
     if (auto* area = qobject_cast<TextArea*>(edit_.data())) {
         // Only the positions are kept in step: an insert at a cursor's
@@ -129,7 +122,9 @@ bool PendingInsert::insert(const QString& text) {
         }
         return true;
     }
-    auto* line = static_cast<QLineEdit*>(edit_.data());
+    auto* line = qobject_cast<QLineEdit*>(edit_.data());
+    if (!line)
+        return false;
     const qsizetype before = line->text().size();
     const qsizetype start = std::min(start_, before);
     const qsizetype end = std::clamp(end_, start, before);
@@ -162,22 +157,20 @@ bool readsForeignDataInBackground() {
 }
 
 void insertPlainText(QWidget* widget, const QString& text) {
+    if (!isEditableText(widget))
+        return;
     if (auto* area = qobject_cast<TextArea*>(widget)) {
-        if (!area->isReadOnly())
-            area->insertWithinLimit(text);
+        area->insertWithinLimit(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (!edit->isReadOnly()) {
-            startUndoStep(*edit);
-            const qsizetype room =
-                edit->maxLength() - (edit->text().size() - edit->selectionLength());
-            edit->insert(text.left(fittingLength(text, room)));
-            startUndoStep(*edit);
-        }
+        startUndoStep(*edit);
+        const qsizetype room = edit->maxLength() - (edit->text().size() - edit->selectionLength());
+        edit->insert(text.left(fittingLength(text, room)));
+        startUndoStep(*edit);
     }
 }
 
 bool pasteOnKey(QWidget* widget, QKeyEvent* event) {
-    if (!event->matches(QKeySequence::Paste) || !isEditable(widget))
+    if (!event->matches(QKeySequence::Paste) || !isEditableText(widget))
         return false;
     pasteInto(widget, QClipboard::Clipboard);
     event->accept();
@@ -187,7 +180,7 @@ bool pasteOnKey(QWidget* widget, QKeyEvent* event) {
 bool pasteOnMiddleRelease(QWidget* widget, QMouseEvent* event) {
     if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
         return false;
-    if (isEditable(widget)) {
+    if (isEditableText(widget)) {
         // A line edit's press has put the caret there; an area's caret goes
         // there now, as Qt's text edit pastes.
         if (auto* area = qobject_cast<TextArea*>(widget))
@@ -216,9 +209,7 @@ void pasteInto(QWidget* widget, QClipboard::Mode mode) {
         insertPlainText(widget, clipboard->text(mode));
         return;
     }
-    const xcb_atom_t selection =
-        mode == QClipboard::Selection ? xcb_atom_t{XCB_ATOM_PRIMARY} : reader->clipboardAtom();
-    reader->read(selection, XCB_CURRENT_TIME, {},
+    reader->read(mode,
                  [place = std::make_shared<PendingInsert>(widget)](std::optional<QString> text) {
                      if (text)
                          place->insert(*text);

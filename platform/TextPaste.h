@@ -59,7 +59,7 @@ private:
 bool isForeign(const QMimeData* data);
 
 // Whether another program's data is read here in the background (on X),
-// never through Qt's own readers: its drops come as XDropHandler's.
+// never through Qt's own readers: its drops come as TextDrop's.
 bool readsForeignDataInBackground();
 
 // Pastes the clipboard, or the mouse selection, into a line edit (a

@@ -1,6 +1,6 @@
 // The game executable as a user starts it, in a process of its own.
-#include "platform/DisplayProbe.h"
-#include "platform/StartupWatchdog.h"
+#include "platform/x11/DisplayProbe.h"
+#include "platform/x11/StartupWatchdog.h"
 #include "support/ListeningSocket.h"
 #include "support/SilentXServer.h"
 #include "support/XServerProxy.h"

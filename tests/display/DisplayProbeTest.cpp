@@ -1,7 +1,7 @@
 // The display probe: what it quotes, the authority file it hands to Qt's
 // connection, and the reason the game's start-up gives, with Qt finding
 // and trying the platforms.
-#include "platform/DisplayProbe.h"
+#include "platform/x11/DisplayProbe.h"
 #include "display/DisplayVariables.h"
 #include "display/StartRun.h"
 #include "support/XvfbServer.h"

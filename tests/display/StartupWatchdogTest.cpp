@@ -1,7 +1,7 @@
 // The start-up watchdog against an X server of the test's own: it reports
 // an application object not built in time, a server that stops answering
 // or goes away, and nothing else.
-#include "platform/StartupWatchdog.h"
+#include "platform/x11/StartupWatchdog.h"
 #include "support/XvfbServer.h"
 
 #include <xcb/xcb.h>

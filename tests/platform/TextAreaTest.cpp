@@ -3,7 +3,7 @@
 #include "TestWindow.h"
 
 #include "platform/TextArea.h"
-#include "platform/TextLimit.h"
+#include "platform/core/TextLimit.h"
 
 #include <QClipboard>
 #include <QDropEvent>

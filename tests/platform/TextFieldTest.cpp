@@ -5,7 +5,7 @@
 #include "platform/Delegate.h"
 #include "platform/Events.h"
 #include "platform/TextField.h"
-#include "platform/TextLimit.h"
+#include "platform/core/TextLimit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

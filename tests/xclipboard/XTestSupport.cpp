@@ -3,7 +3,6 @@
 #include "app/Startup.h"
 #include "menubar/MenuBar1.h"
 #include "platform/Runtime.h"
-#include "platform/XSelectionReader.h"
 #include "support/EventLoopRunner.h"
 
 #include <QGuiApplication>
@@ -12,6 +11,7 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <xcb/xtest.h>
 
 namespace {
@@ -159,7 +159,12 @@ QPoint rootPosition(const QWidget* widget, QPoint local) {
 
 void clearSelection(const char* name) {
     xcb_connection_t* connection = qtConnection();
-    const xcb_atom_t selection = platform::XSelectionReader::intern(connection, name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t selection = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
     if (selection != XCB_NONE)
         xcb_set_selection_owner(connection, XCB_NONE, selection, XCB_CURRENT_TIME);
     roundTrip();

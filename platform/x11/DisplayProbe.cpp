@@ -1,4 +1,4 @@
-#include "platform/DisplayProbe.h"
+#include "platform/x11/DisplayProbe.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/StartupWatchdog.h"
+#include "platform/x11/StartupWatchdog.h"
 
 #include <algorithm>
 #include <csignal>

@@ -1,26 +1,26 @@
 #pragma once
 // Reads the text of another X program's selection (the clipboard, the mouse
 // selection, a drag's data) on Qt's own connection without ever blocking the
-// event loop on that program. Qt's own readers freeze the application while
-// they wait for an owner, and ask one round trip per offered format. Here the
-// owner's answers arrive as events through a native event filter; each is
-// awaited as long as Qt awaits one, the whole read is bounded too, so are
-// the list of targets and the bytes kept, and the size an owner announces
-// for an incremental (INCR) transfer is never trusted. Only for platform
-// code on X; it speaks xcb.
-#include "platform/TextLimit.h"
+// event loop on that program, and asks the clipboard's owner which formats
+// it offers. Qt's own readers freeze the application while they wait for an
+// owner, and ask one round trip per offered format. Here the owner's answers
+// arrive as events through a native event filter; each is awaited as long
+// as Qt awaits one, the whole read is bounded too, so are the list of
+// targets and the bytes kept, and the size an owner announces for an
+// incremental (INCR) transfer is never trusted.
+#include "platform/core/TextLimit.h"
+#include "platform/x11/XConnection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QClipboard>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -44,46 +44,38 @@ inline constexpr std::uint32_t kMaxTargets = 1024;
 // The longest text a control holds, in UTF-8 at its widest; bytes past it
 // are never kept.
 inline constexpr std::uint32_t kMaxTextBytes = static_cast<std::uint32_t>(kTextCeiling) * 4;
-// The targets read as text, the most wanted first; never rich text.
-inline constexpr std::array kTextTargetNames{"UTF8_STRING", "text/plain;charset=utf-8", "STRING",
-                                             "TEXT", "text/plain"};
 
 class XSelectionReader : public QObject, public QAbstractNativeEventFilter {
 public:
     // The text read, or nothing: no owner, no text offered, a bad answer, an
     // answer not in time, or a newer read took this one's place.
     using Done = std::function<void(std::optional<QString>)>;
+    // Whether the owner offers text, as a read would take it.
+    using Answer = std::function<void(bool text)>;
 
     // The application's one on Qt's xcb platform (made on first use, owned by
     // its QClipboard); nullptr on any other platform.
     static XSelectionReader* instance();
     ~XSelectionReader() override;
 
-    // Where the atom of a name goes.
-    struct AtomSlot {
-        const char* name;
-        xcb_atom_t* atom;
-    };
-    // Fills each slot with the atom of its name, made if new: every request
-    // goes out before the first reply is awaited, one round trip for all.
-    static void intern(xcb_connection_t* connection, std::span<const AtomSlot> atoms);
-    // The atom of a name, made if new; one round trip to the server.
-    static xcb_atom_t intern(xcb_connection_t* connection, const char* name);
+    XConnection& connection() { return x_; }
 
-    xcb_connection_t* connection() const { return connection_; }
-    xcb_atom_t clipboardAtom() const { return clipboard_; }
-    xcb_atom_t targetsAtom() const { return targetsAtom_; }
-
-    // The most wanted text target of those offered, the one a read takes;
-    // XCB_NONE when none is text.
-    xcb_atom_t textTarget(const xcb_atom_t* offered, std::size_t count) const;
-
-    // Starts reading `selection` as text, as of `time` (XCB_CURRENT_TIME for
-    // now). `targets` are the owner's formats when already known (a drag
-    // announces them); otherwise the owner is asked. A read still pending ends
-    // with nothing first. `done` runs later, from the event loop, once.
+    // Starts reading the clipboard, or the mouse selection, as text, as of
+    // now. A read still pending ends with nothing first. `done` runs later,
+    // from the event loop, once.
+    void read(QClipboard::Mode mode, Done done);
+    // The same for `selection` as of `time`, with `targets`, the owner's
+    // formats, already known (a drag announces them).
     void read(xcb_atom_t selection, xcb_timestamp_t time, std::vector<xcb_atom_t> targets,
               Done done);
+
+    // Asks the clipboard's owner which formats it offers. A question still
+    // open is dropped first. `answer` runs later, from the event loop, once;
+    // false also when there is no owner or its answer is bad. An owner that
+    // never answers is asked again when the caller next needs to know.
+    void askClipboardOffer(Answer answer);
+    // Drops the open question, if any: its answer will not come.
+    void dropQuestion();
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override;
 
@@ -97,24 +89,21 @@ private:
     };
 
     XSelectionReader(xcb_connection_t* connection, QObject* parent);
+    void start(xcb_atom_t selection, xcb_timestamp_t time, std::vector<xcb_atom_t> targets,
+               Done done);
     void onNotify(const xcb_selection_notify_event_t& notify);
     void onProperty(const xcb_property_notify_event_t& event);
+    void onOffer(const xcb_selection_notify_event_t& notify);
     void convert(xcb_atom_t target);
-    std::optional<Property> take(std::uint32_t maxBytes);
+    std::optional<Property> take(xcb_window_t window, xcb_atom_t property, std::uint32_t maxBytes);
+    xcb_atom_t textTarget(const xcb_atom_t* offered, std::size_t count);
+    xcb_atom_t textTarget(const Property& list);
     void answered();
     void finish(std::optional<QString> text);
 
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = XCB_NONE;
-    xcb_atom_t clipboard_ = XCB_NONE;
-    xcb_atom_t targetsAtom_ = XCB_NONE;
-    xcb_atom_t incrAtom_ = XCB_NONE;
-    xcb_atom_t property_ = XCB_NONE;
-    // The atoms of kTextTargetNames.
-    std::array<xcb_atom_t, kTextTargetNames.size()> textTargets_{};
+    XConnection x_;
 
-    // The read in progress; its requestor window is its own, so that a late
-    // answer to an older read can never be taken for it.
+    // The read in progress; its requestor window is its own.
     Step step_ = Step::Idle;
     xcb_window_t window_ = XCB_NONE;
     xcb_atom_t selection_ = XCB_NONE;
@@ -124,6 +113,10 @@ private:
     Done done_;
     QTimer answerWait_; // restarted by every answer
     QTimer readLimit_;  // from the start of the read
+
+    // The open question to the clipboard's owner, on a requestor of its own.
+    xcb_window_t questionWindow_ = XCB_NONE;
+    Answer answer_;
 };
 
 } // namespace platform
