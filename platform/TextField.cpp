@@ -181,18 +181,21 @@ void TextField::dropEvent(QDropEvent* event) {
     const QString dropped = event->mimeData()->text();
     const qsizetype room = maxLength() - text().size();
     const qsizetype fits = fittingLength(dropped, room);
+    // A drop is an undo step of its own, as a paste is.
+    startUndoStep(*this);
     if (isReadOnly() || fits >= std::min(dropped.size(), room)) {
         QLineEdit::dropEvent(event);
-        return;
+    } else {
+        QMimeData whole;
+        whole.setText(dropped.left(fits));
+        QDropEvent cut(event->position(), event->possibleActions(), &whole, event->buttons(),
+                       event->modifiers(), event->type());
+        cut.setDropAction(event->dropAction());
+        QLineEdit::dropEvent(&cut);
+        event->setDropAction(cut.dropAction());
+        event->setAccepted(cut.isAccepted());
     }
-    QMimeData whole;
-    whole.setText(dropped.left(fits));
-    QDropEvent cut(event->position(), event->possibleActions(), &whole, event->buttons(),
-                   event->modifiers(), event->type());
-    cut.setDropAction(event->dropAction());
-    QLineEdit::dropEvent(&cut);
-    event->setDropAction(cut.dropAction());
-    event->setAccepted(cut.isAccepted());
+    startUndoStep(*this);
 }
 
 } // namespace platform

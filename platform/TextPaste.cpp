@@ -20,21 +20,6 @@ namespace platform {
 
 namespace {
 
-// A paste is an undo step of its own, as Qt's own paste is, and so is what
-// is typed after it. A line edit starts a new step when its caret moves, and
-// has no public call for that alone: the caret goes a character and back.
-// Over a selection the insert starts one itself.
-void startUndoStep(QLineEdit& edit) {
-    if (edit.hasSelectedText())
-        return;
-    const int caret = edit.cursorPosition();
-    const int other = caret > 0 ? caret - 1 : caret + 1;
-    if (other > edit.text().size())
-        return; // empty: no step to keep apart
-    edit.setCursorPosition(other);
-    edit.setCursorPosition(caret);
-}
-
 // A point of a text kept in step with an edit that replaced [from, to) with
 // `added` characters: one in the replaced stretch or at either end goes
 // before what came in.
@@ -154,6 +139,20 @@ bool isForeign(const QMimeData* data) {
 
 bool readsForeignDataInBackground() {
     return XSelectionReader::instance() != nullptr;
+}
+
+// A line edit starts a new undo step when its caret moves, and has no public
+// call for that alone: the caret goes a character and back. Over a selection
+// the insert starts one itself.
+void startUndoStep(QLineEdit& edit) {
+    if (edit.hasSelectedText())
+        return;
+    const int caret = edit.cursorPosition();
+    const int other = caret > 0 ? caret - 1 : caret + 1;
+    if (other > edit.text().size())
+        return; // empty: no step to keep apart
+    edit.setCursorPosition(other);
+    edit.setCursorPosition(caret);
 }
 
 void insertPlainText(QWidget* widget, const QString& text) {

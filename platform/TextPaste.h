@@ -13,6 +13,7 @@
 #include <QTextCursor>
 
 class QKeyEvent;
+class QLineEdit;
 class QMimeData;
 class QMouseEvent;
 class QWidget;
@@ -81,5 +82,10 @@ bool pasteOnMiddleRelease(QWidget* edit, QMouseEvent* event);
 // replacing its selection, cut to its limit, as an undo step of its own;
 // into any other widget nothing.
 void insertPlainText(QWidget* edit, const QString& text);
+
+// Ends the line edit's current undo step, so that what comes in next (a
+// paste, a drop) and what is typed after it are steps of their own, as Qt's
+// own paste is.
+void startUndoStep(QLineEdit& edit);
 
 } // namespace platform

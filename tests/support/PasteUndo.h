@@ -52,6 +52,7 @@ inline const std::vector<PasteUndoCase>& pasteUndoCases() {
         // name                            control gesture                  came in    then held    after each Ctrl+Z
         {"Field_CtrlV",                    Field,  CtrlV,                   "abc名前", "abc名前de", {"abc名前", "abc", ""}},
         {"Field_CtrlVOverASelection",      Field,  CtrlVOverASelection,     "a名前c",  "a名前dec",  {"a名前c", "abc", ""}},
+        {"Field_Drop",                     Field,  Drop,                    "abc名前", "abc名前de", {"abc名前", "abc", ""}},
         {"Field_CtrlVFromAnotherProgram",  Field,  CtrlVFromAnotherProgram, "abc名前", "abc名前de", {"abc名前", "abc", ""}},
         {"Area_CtrlV",                     Area,   CtrlV,                   "abc名前", "abc名前de", {"abc", ""}},
         {"Area_CtrlVOverASelection",       Area,   CtrlVOverASelection,     "a名前c",  "a名前dec",  {"abc", ""}},
