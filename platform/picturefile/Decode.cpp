@@ -73,6 +73,8 @@ QImage pixelsOnly(QImage image) {
 } // namespace
 
 QImage decode(QByteArray file) {
+    if (file.size() > kMaxFileBytes)
+        return {};
     const Signature* signature = signatureOf(file);
     if (signature == nullptr)
         return {};

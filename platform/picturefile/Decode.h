@@ -6,12 +6,12 @@
 
 namespace platform::picturefile {
 
-// The file's bytes (at most kMaxFileBytes, as read) decoded as a picture,
-// or a null image when they are not a readable picture: empty, of a format
-// not named below, truncated, corrupt, or beyond the limits. The content
-// decides the format: JPEG, PNG, GIF (its first frame), BMP, PBM/PGM/PPM or
-// ICO (its first icon; one stored as a PNG is read as a PNG file is, under
-// the same limits); XPM, XBM, SVG and the rest are refused. A JPEG's EXIF
+// The file's bytes decoded as a picture, or a null image when they are not
+// a readable picture: empty, more than kMaxFileBytes, of a format not named
+// below, truncated, corrupt, or beyond the limits. The content decides the
+// format: JPEG, PNG, GIF (its first frame), BMP, PBM/PGM/PPM or ICO (its
+// first icon; one stored as a PNG is read as a PNG file is, under the same
+// limits); XPM, XBM, SVG and the rest are refused. A JPEG's EXIF
 // orientation is applied. The limits are checked on the file's bytes and
 // header before its pixels are decoded.
 //

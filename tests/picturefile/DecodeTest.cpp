@@ -123,6 +123,14 @@ const ByteCase kByteCases[] = {
      },
      false},
     {"valid_jpeg", [] { return encoded("JPEG"); }, true},
+    // A picture followed by zeros is a picture, but not past the file limit.
+    {"bytes_beyond_the_size_limit",
+     [] {
+         QByteArray bytes = encoded("JPEG");
+         bytes.resize(picturefile::kMaxFileBytes + 1, '\0');
+         return bytes;
+     },
+     false},
     {"valid_jpeg_with_trailing_zero_padding", [] { return encoded("JPEG") + QByteArray(16, '\0'); },
      true},
     // Cameras and editors append data after the end marker: maker notes, a
