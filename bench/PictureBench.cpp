@@ -17,6 +17,7 @@
 // noise at quality 100 where a JPEG's decoding time is.
 #include "PlainPictures.h"
 #include "platform/FolderItem.h"
+#include "platform/picturefile/Limits.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -106,13 +107,13 @@ const std::map<std::string, std::vector<QString>>& files() {
             builtJpeg({QSize(8192, 6144), 3, JpegCoding::Huffman, true, standardProgression()}))};
         (*k)["ArithmeticBomb1MP256Scans"] = {
             written("bomb", arithmeticRefinementBomb(QSize(1024, 1024),
-                                                     platform::FolderItem::kMaxJpegScans))};
+                                                     platform::picturefile::kMaxJpegScans))};
         (*k)["CostliestArithmeticRefinements1MP"] = {
-            costliestAccepted("arithmetic", 4, platform::FolderItem::kMaxJpegScans, [](int n) {
+            costliestAccepted("arithmetic", 4, platform::picturefile::kMaxJpegScans, [](int n) {
                 return arithmeticRefinementBomb(QSize(1024, 1024), n);
             })};
         (*k)["CostliestHuffmanRefinements4MP"] = {
-            costliestAccepted("huffman", 10, platform::FolderItem::kMaxJpegScans, [](int n) {
+            costliestAccepted("huffman", 10, platform::picturefile::kMaxJpegScans, [](int n) {
                 JpegLayout layout{QSize(2048, 2048), 3, JpegCoding::Huffman, true,
                                   standardProgression()};
                 while (std::ssize(layout.scans) < n)
@@ -176,7 +177,7 @@ int largestAccepted(const QString& path, int low, int high, int step,
                     const std::function<QByteArray(int side)>& make) {
     auto accepts = [&](int side) {
         const QByteArray bytes = make(side);
-        if (bytes.isEmpty() || bytes.size() > platform::FolderItem::kMaxFileBytes)
+        if (bytes.isEmpty() || bytes.size() > platform::picturefile::kMaxFileBytes)
             return false;
         writeFile(path, bytes);
         return accepted(path);

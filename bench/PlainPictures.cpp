@@ -1,7 +1,7 @@
 #include "PlainPictures.h"
 
-#include "platform/FolderItem.h"
 #include "platform/core/Utf8.h"
+#include "platform/picturefile/Limits.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
@@ -17,7 +17,7 @@ QImage PlainPictures::read(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    const int side = platform::FolderItem::kMaxPictureSide;
+    const int side = platform::picturefile::kMaxPictureSide;
     if (size.width() > side || size.height() > side)
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
     return reader.read();

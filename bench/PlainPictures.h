@@ -22,7 +22,7 @@ public:
 
     // The file decoded as an image viewer would show it at the size the game
     // keeps: orientation applied, a picture larger than 1024 a side asked
-    // for at the reduced size (FolderItem::kMaxPictureSide), no limits.
+    // for at the reduced size (picturefile::kMaxPictureSide), no limits.
     static QImage read(const QString& path);
 
 private:

@@ -4,7 +4,7 @@
 // the run; a missing folder or a file that is no readable picture gives no
 // picture (an empty reference), and the next call tries again. Each item
 // stands alone: what one file holds never decides whether another shows.
-// A picture is kept at most FolderItem::kMaxPictureSide pixels a side (4 MiB
+// A picture is kept at most picturefile::kMaxPictureSide pixels a side (4 MiB
 // of pixels), so the twelve keep at most 48 MiB together, whatever the files.
 #include "platform/Picture.h"
 

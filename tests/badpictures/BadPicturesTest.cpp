@@ -5,9 +5,9 @@
 // unbounded memory while it tries (peak RSS) nor keep any after it is gone
 // (RSS).
 #include "platform/ApplicationBundleResources.h"
-#include "platform/FolderItem.h"
 #include "platform/ImageWell.h"
 #include "platform/core/Utf8.h"
+#include "platform/picturefile/Limits.h"
 #include "support/ProcessMemory.h"
 #include "window/ControlTable.h"
 #include "window/PictureItems.h"
@@ -99,13 +99,13 @@ const BadPicture kBadPictures[] = {
          // The same picture written progressively, its last scan repeated
          // until the file has eight times the scans allowed.
          const QByteArray progressive = progressiveJpeg(QImage::fromData(good));
-         writeFile(path, withScans(progressive, 8 * platform::FolderItem::kMaxJpegScans));
+         writeFile(path, withScans(progressive, 8 * platform::picturefile::kMaxJpegScans));
      }},
     {"arithmetic_coded_scan_bomb",
      [](const QString& path, const QByteArray&) {
          // Within the scan limit; its empty scans cost the decoder 1.4 s.
          writeFile(path, arithmeticRefinementBomb(QSize(1024, 1024),
-                                                  platform::FolderItem::kMaxJpegScans));
+                                                  platform::picturefile::kMaxJpegScans));
      }},
     {"png_16_bit_7000_square",
      [](const QString& path, const QByteArray&) {

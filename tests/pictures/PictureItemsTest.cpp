@@ -2,9 +2,9 @@
 // its own; and the pictures the game ships, as the window's wells show them.
 #include "window/PictureItems.h"
 #include "platform/ApplicationBundleResources.h"
-#include "platform/FolderItem.h"
 #include "platform/ImageWell.h"
 #include "platform/core/Utf8.h"
+#include "platform/picturefile/Limits.h"
 #include "support/GuiTest.h"
 #include "support/ProcessMemory.h"
 #include "support/TestFiles.h"
@@ -157,7 +157,7 @@ const Unreadable kUnreadable[] = {
     {"ScanBomb",
      [](const QString& resources) {
          writeEveryFile(resources, withScans(progressiveJpeg(QSize(30, 20)),
-                                             4 * platform::FolderItem::kMaxJpegScans));
+                                             4 * platform::picturefile::kMaxJpegScans));
      },
      replaceWithPictures},
     // Twelve arithmetic-coded JPEGs within the scan limit whose empty
@@ -165,7 +165,7 @@ const Unreadable kUnreadable[] = {
     {"ArithmeticScanBomb",
      [](const QString& resources) {
          writeEveryFile(resources, arithmeticRefinementBomb(QSize(1024, 1024),
-                                                            platform::FolderItem::kMaxJpegScans));
+                                                            platform::picturefile::kMaxJpegScans));
      },
      replaceWithPictures},
 };

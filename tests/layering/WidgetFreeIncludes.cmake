@@ -1,9 +1,9 @@
-# Fails, naming each source and header, if a source of a library folder
-# reaches a header of Qt Widgets through any chain of includes: the library
-# is to work without widgets, and its include path keeps out only the
-# spelling <QWidget>, not <QtWidgets/QWidget>.
+# Fails, naming each source and header, if a source of a library without
+# widgets reaches a header of Qt Widgets through any chain of includes. Its
+# include path keeps out <QWidget>, but not <QtWidgets/QWidget>: Qt's
+# headers lie in one folder whose subfolders Qt Gui's own includes name.
 # Usage: cmake -DCOMPILER=<c++> -DFOLDER=<library folder>
-#              -DINCLUDES=<dir>|<dir>... -P NoWidgets.cmake
+#              -DINCLUDES=<dir>|<dir>... -P WidgetFreeIncludes.cmake
 string(REPLACE "|" ";" includes "${INCLUDES}")
 set(flags "")
 foreach(dir IN LISTS includes)
